@@ -1,0 +1,407 @@
+#include "engine/store/kv_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "tests/helpers/kv_crash_batch.h"
+
+namespace tw {
+namespace {
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void execSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+class StoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("tw-store-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "store.db";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<fs::path> setAsideFiles() const {
+        std::vector<fs::path> out;
+        for (auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("store.db.corrupt-") && !name.ends_with("-wal")) out.push_back(entry.path());
+        }
+        return out;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+// Each type reads back only as itself; every other read, and every read of an absent key, is the fallback.
+TEST(KeyValueStoreTest, ReadsGiveTheStoredTypeOrTheFallback) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> set;
+        int asInt;
+        float asFloat;
+        std::string asString;
+        std::optional<std::string> described;
+    };
+    const Case cases[] = {
+        {"absent", [](KeyValueStore&) {}, 7, 7.5f, "fb", std::nullopt},
+        {"int", [](KeyValueStore& s) { s.setInt("k", 3); }, 3, 7.5f, "fb", "int 3"},
+        {"float", [](KeyValueStore& s) { s.setFloat("k", 36.4f); }, 7, 36.4f, "fb", "float 36.4"},
+        {"text", [](KeyValueStore& s) { s.setString("k", "abc"); }, 7, 7.5f, "abc", "text abc"},
+        {"empty text", [](KeyValueStore& s) { s.setString("k", ""); }, 7, 7.5f, "", "text "},
+        {"int retyped as text", [](KeyValueStore& s) { s.setInt("k", 1); s.setString("k", "x"); }, 7, 7.5f, "x",
+         "text x"},
+        {"text retyped as float", [](KeyValueStore& s) { s.setString("k", "x"); s.setFloat("k", -2.0f); }, 7,
+         -2.0f, "fb", "float -2"},
+        {"deleted", [](KeyValueStore& s) { s.setInt("k", 1); s.deleteKey("k"); }, 7, 7.5f, "fb", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = KeyValueStore::inMemory();
+        c.set(*store);
+        EXPECT_EQ(store->getInt("k", 7), c.asInt);
+        EXPECT_EQ(store->getFloat("k", 7.5f), c.asFloat);
+        EXPECT_EQ(store->getString("k", "fb"), c.asString);
+        EXPECT_EQ(store->hasKey("k"), c.described.has_value());
+        EXPECT_EQ(store->describe("k"), c.described);
+    }
+    auto store = KeyValueStore::inMemory();
+    EXPECT_EQ(store->getInt("none"), 0);
+    EXPECT_EQ(store->getFloat("none"), 0.0f);
+    EXPECT_EQ(store->getString("none"), "");
+}
+
+TEST(KeyValueStoreTest, InMemoryStoreSavesWithoutFiles) {
+    auto store = KeyValueStore::inMemory();
+    EXPECT_TRUE(store->path().empty());
+    EXPECT_FALSE(store->dirty());
+    store->setInt("a", 1);
+    EXPECT_TRUE(store->dirty());
+    EXPECT_TRUE(store->save());
+    EXPECT_FALSE(store->dirty());
+    EXPECT_EQ(store->getInt("a"), 1);
+    store->setInt("a", 1);
+    EXPECT_FALSE(store->dirty()) << "writing the value a key already holds is not a change";
+}
+
+TEST_F(StoreFileTest, SavedValuesSurviveReopening) {
+    const std::string awkward = std::string("quote ' \" semicolon; nul ") + '\0' + " end \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85";
+    {
+        auto store = KeyValueStore::open(file_);
+        EXPECT_EQ(store->path(), file_);
+        store->setInt("max", INT_MAX);
+        store->setInt("min", INT_MIN);
+        store->setFloat("pi", 3.14159274f);
+        store->setFloat("tiny", 1e-38f);
+        store->setFloat("inf", INFINITY);
+        store->setFloat("nan", NAN);
+        store->setString("awkward", awkward);
+        store->setString("", "empty key");
+        ASSERT_TRUE(store->save());
+        EXPECT_FALSE(store->dirty());
+    }
+    auto store = KeyValueStore::open(file_);
+    EXPECT_EQ(store->getInt("max"), INT_MAX);
+    EXPECT_EQ(store->getInt("min"), INT_MIN);
+    EXPECT_EQ(store->getFloat("pi"), 3.14159274f);
+    EXPECT_EQ(store->getFloat("tiny"), 1e-38f);
+    EXPECT_EQ(store->getFloat("inf"), INFINITY);
+    EXPECT_TRUE(std::isnan(store->getFloat("nan", 1.0f)));
+    EXPECT_EQ(store->getString("awkward"), awkward);
+    EXPECT_EQ(store->getString(""), "empty key");
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"", "awkward", "inf", "max", "min", "nan", "pi", "tiny"}));
+    EXPECT_FALSE(store->dirty());
+}
+
+TEST_F(StoreFileTest, UnsavedChangesAreNotOnDisk) {
+    auto writer = KeyValueStore::open(file_);
+    writer->setInt("score", 1);
+    ASSERT_TRUE(writer->save());
+    writer->setInt("score", 2);
+    writer->setString("name", "new");
+    EXPECT_TRUE(writer->dirty());
+    EXPECT_EQ(writer->getInt("score"), 2);
+
+    auto reader = KeyValueStore::open(file_);
+    EXPECT_EQ(reader->getInt("score"), 1);
+    EXPECT_FALSE(reader->hasKey("name"));
+    reader.reset();
+
+    writer.reset();  // closed without saving
+    auto reopened = KeyValueStore::open(file_);
+    EXPECT_EQ(reopened->getInt("score"), 1);
+    EXPECT_EQ(reopened->keys(), std::vector<std::string>{"score"});
+}
+
+TEST_F(StoreFileTest, DeletionsPersistAfterSave) {
+    {
+        auto store = KeyValueStore::open(file_);
+        for (const char* k : {"a", "b", "c"}) store->setInt(k, 1);
+        ASSERT_TRUE(store->save());
+        store->deleteKey("a");
+        store->deleteKey("not there");
+        ASSERT_TRUE(store->save());
+    }
+    EXPECT_EQ(KeyValueStore::open(file_)->keys(), (std::vector<std::string>{"b", "c"}));
+    {
+        auto store = KeyValueStore::open(file_);
+        store->deleteAll();
+        EXPECT_TRUE(store->keys().empty());
+    }
+    EXPECT_EQ(KeyValueStore::open(file_)->keys(), (std::vector<std::string>{"b", "c"})) << "deleteAll was not saved";
+    {
+        auto store = KeyValueStore::open(file_);
+        store->setInt("early", 1);
+        store->deleteAll();
+        store->setInt("d", 4);
+        store->setInt("e", 5);
+        store->deleteKey("e");
+        ASSERT_TRUE(store->save());
+    }
+    auto store = KeyValueStore::open(file_);
+    EXPECT_EQ(store->keys(), std::vector<std::string>{"d"});
+    EXPECT_EQ(store->getInt("d"), 4);
+}
+
+// Ways a file at the store's path can fail to be a store.
+struct BadFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void makeRealStore(const fs::path& file) {
+    auto store = KeyValueStore::open(file);
+    for (int i = 0; i < 2000; ++i) store->setString("key" + std::to_string(i), std::string(40, 'v'));
+    ASSERT_TRUE(store->save());
+}
+
+const BadFile kBadFiles[] = {
+    {"RandomBytes",
+     [](const fs::path& f) {
+         std::mt19937 rng(7);
+         std::string bytes(8192, '\0');
+         for (auto& b : bytes) b = char(rng());
+         writeBytes(f, bytes);
+     }},
+    {"TruncatedStore",
+     [](const fs::path& f) {
+         makeRealStore(f);
+         fs::resize_file(f, fs::file_size(f) / 2);
+     }},
+    {"DamagedPage",
+     [](const fs::path& f) {
+         makeRealStore(f);
+         std::string bytes = readBytes(f);
+         for (size_t i = 0; i < 600; ++i) bytes[4096 * 3 + 8 + i] = char(0xA5 ^ i);
+         writeBytes(f, bytes);
+     }},
+    {"ForeignSqliteDatabase",
+     [](const fs::path& f) { execSql(f, "CREATE TABLE notes(id INTEGER, body TEXT); INSERT INTO notes VALUES(1, 'x')"); }},
+    {"StoreFromNewerVersion",
+     [](const fs::path& f) {
+         makeRealStore(f);
+         execSql(f, "PRAGMA user_version = 2");
+     }},
+};
+
+class BadStoreFileTest : public StoreFileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadStoreFileTest, IsSetAsideAndTheStoreStartsEmpty) {
+    GetParam().make(file_);
+    if (HasFatalFailure()) return;
+    const std::string original = readBytes(file_);
+
+    log::Capture capture;
+    auto store = KeyValueStore::open(file_);
+    EXPECT_TRUE(store->keys().empty());
+
+    auto aside = setAsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside[0].filename().string().starts_with("store.db.corrupt-"));
+    EXPECT_EQ(readBytes(aside[0]), original) << "the set-aside file must be the bad file, untouched";
+    EXPECT_TRUE(capture.contains(file_.string()));
+    EXPECT_TRUE(capture.contains(aside[0].string())) << "the log line must say where the file went";
+
+    // The fresh store at the old path works and is not set aside again.
+    store->setInt("fresh", 1);
+    ASSERT_TRUE(store->save());
+    store.reset();
+    EXPECT_EQ(KeyValueStore::open(file_)->getInt("fresh"), 1);
+    EXPECT_EQ(setAsideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyValueStore, BadStoreFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFileTest, EmptyFileIsAFreshStore) {
+    writeBytes(file_, "");
+    log::Capture capture;
+    auto store = KeyValueStore::open(file_);
+    store->setInt("a", 1);
+    EXPECT_TRUE(store->save());
+    EXPECT_TRUE(setAsideFiles().empty());
+    EXPECT_FALSE(capture.contains("not a valid store"));
+}
+
+TEST_F(StoreFileTest, CreatesMissingDirectories) {
+    const fs::path nested = dir_ / "a" / "b" / "store.db";
+    auto store = KeyValueStore::open(nested);
+    store->setString("x", "y");
+    ASSERT_TRUE(store->save());
+    store.reset();
+    EXPECT_EQ(KeyValueStore::open(nested)->getString("x"), "y");
+}
+
+TEST_F(StoreFileTest, UnopenablePathKeepsValuesInMemory) {
+    writeBytes(dir_ / "plain", "a file where a directory should be");
+    const fs::path impossible = dir_ / "plain" / "store.db";
+    log::Capture capture;
+    auto store = KeyValueStore::open(impossible);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(capture.contains(impossible.string()));
+    store->setInt("a", 5);
+    EXPECT_EQ(store->getInt("a"), 5);
+    capture.clear();
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(capture.contains("not saved"));
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(store->getInt("a"), 5);
+}
+
+// Disk full, simulated with a file size limit: the failed save keeps everything, the next one writes it.
+TEST_F(StoreFileTest, FailedSaveKeepsChangesForTheNextSave) {
+    auto store = KeyValueStore::open(file_);
+    store->setInt("small", 1);
+    ASSERT_TRUE(store->save());
+    const std::string big(2 << 20, 'b');
+    store->setString("big", big);
+    store->setInt("small", 2);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    log::Capture capture;
+    const bool saved1 = store->save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved1);
+    EXPECT_TRUE(capture.contains("not saved"));
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(KeyValueStore::open(file_)->getInt("small"), 1) << "a failed save must not be half on disk";
+
+    EXPECT_TRUE(store->save());
+    EXPECT_FALSE(store->dirty());
+    store.reset();
+    auto reopened = KeyValueStore::open(file_);
+    EXPECT_EQ(reopened->getInt("small"), 2);
+    EXPECT_EQ(reopened->getString("big"), big);
+}
+
+TEST_F(StoreFileTest, LockedStoreIsNotSetAside) {
+    makeRealStore(file_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto store = KeyValueStore::open(file_);  // waits out the busy time-out, then gives up
+    EXPECT_TRUE(setAsideFiles().empty());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.reset();
+    EXPECT_EQ(KeyValueStore::open(file_)->keys().size(), 2000u);
+}
+
+pid_t spawnHelper(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+// A writer killed at any moment leaves one whole generation of its batch on disk, never a mix.
+TEST_F(StoreFileTest, KilledWriterLeavesAWholeBatch) {
+    const std::string helper = TW_TEST_HELPER_DIR "/tw_helper_kv_crash";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(0, 40000);
+
+    int previous = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t pid = spawnHelper({helper, file_.string()});
+        ASSERT_GT(pid, 0);
+        // Round 0 kills before the writer can have saved anything.
+        std::this_thread::sleep_for(std::chrono::microseconds(round == 0 ? 0 : delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);
+
+        log::Capture capture;
+        auto store = KeyValueStore::open(file_);
+        EXPECT_TRUE(setAsideFiles().empty());
+        EXPECT_FALSE(capture.contains("not a valid store"));
+        const int generation = store->getInt("gen");
+        ASSERT_GE(generation, previous) << "a saved generation was lost";
+        if (generation == 0)
+            EXPECT_TRUE(store->keys().empty());
+        else
+            EXPECT_EQ(kvcrash::checkBatch(*store, generation), "") << "generation " << generation << " is torn";
+        previous = generation;
+    }
+    EXPECT_GT(previous, 0) << "the writer never got to save; nothing was tested";
+
+    // The store left by all those kills still takes new saves.
+    const pid_t pid = spawnHelper({helper, file_.string(), "2"});
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto store = KeyValueStore::open(file_);
+    EXPECT_EQ(store->getInt("gen"), previous + 2);
+    EXPECT_EQ(kvcrash::checkBatch(*store, previous + 2), "");
+}
+
+}  // namespace
+}  // namespace tw
