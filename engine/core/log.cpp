@@ -1,0 +1,73 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace tw::log {
+namespace {
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<int, Sink>> sinks;
+    int next = 1;
+    Level console = Level::Info;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+const char* levelName(Level level) {
+    switch (level) {
+        case Level::Debug: return "debug";
+        case Level::Info: return "info";
+        case Level::Warning: return "warning";
+        case Level::Error: return "error";
+    }
+    return "?";
+}
+
+void write(Level level, std::string_view message) {
+    auto& r = registry();
+    std::vector<std::pair<int, Sink>> sinks;
+    {
+        std::lock_guard lock(r.mutex);
+        sinks = r.sinks;
+        if (level >= r.console)
+            std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(message.size()), message.data());
+    }
+    for (auto& [id, sink] : sinks) sink(level, message);
+}
+
+int addSink(Sink sink) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    int id = r.next++;
+    r.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void removeSink(int id) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.sinks, [id](auto& s) { return s.first == id; });
+}
+
+void setConsoleLevel(Level level) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.console = level;
+}
+
+Capture::Capture() {
+    id_ = addSink([this](Level, std::string_view m) { lines_.emplace_back(m); });
+}
+Capture::~Capture() { removeSink(id_); }
+
+bool Capture::contains(std::string_view text) const {
+    for (auto& l : lines_)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace tw::log

@@ -1,0 +1,124 @@
+#include "engine/core/reflect_builder.h"
+
+#include <cstdio>
+
+namespace tw {
+
+std::string describeArg(const OpArg& a) {
+    struct V {
+        std::string operator()(std::monostate) const { return "nothing"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const { return std::to_string(f); }
+        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+    };
+    return std::visit(V{}, a);
+}
+
+namespace detail {
+std::string jsonBrief(const nlohmann::json& j) {
+    std::string s = j.dump();
+    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    return s;
+}
+}  // namespace detail
+
+Color parseColor(const nlohmann::json& j, bool& ok) {
+    ok = false;
+    Color c;
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return c;
+        if (s[0] != '#') return c;
+        unsigned v[4] = {0, 0, 0, 255};
+        for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+            unsigned x = 0;
+            for (int k = 0; k < 2; ++k) {
+                char ch = s[1 + i * 2 + k];
+                int d = (ch >= '0' && ch <= '9') ? ch - '0'
+                        : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                        : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
+                                                   : -1;
+                if (d < 0) return c;
+                x = x * 16 + unsigned(d);
+            }
+            v[i] = x;
+        }
+        c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+        ok = true;
+        return c;
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float v[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return c;
+            v[i] = j[i].get<float>();
+        }
+        ok = true;
+        return {v[0], v[1], v[2], v[3]};
+    }
+    return c;
+}
+
+bool TypeInfo::isBase(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::op(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& o : t->ops)
+            if (o.name == n) return &o;
+    return nullptr;
+}
+
+void TypeInfo::forEachField(const std::function<void(const FieldInfo&)>& f) const {
+    if (base) base->forEachField(f);
+    for (auto& x : fields) f(x);
+}
+
+TypeRegistry& TypeRegistry::instance() {
+    static TypeRegistry r;
+    return r;
+}
+
+void TypeRegistry::add(TypeInfo* info) {
+    for (auto* t : types_)
+        if (t->name == info->name) {
+            std::fprintf(stderr, "component type '%s' registered twice\n", info->name.c_str());
+            return;
+        }
+    types_.push_back(info);
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    for (auto* t : types_)
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const { return {types_.begin(), types_.end()}; }
+
+void copyFields(const Component& src, Component& dst, const CloneMap& map) {
+    src.typeInfo().forEachField([&](const FieldInfo& f) { f.copy(src, dst, map); });
+}
+
+bool callOperation(Component& c, std::string_view op, const OpArg& arg) {
+    const OpInfo* info = c.typeInfo().op(op);
+    if (!info) {
+        log::error("'", c.typeName(), "' on node '", c.node().path(), "' has no operation '", op, "'");
+        return false;
+    }
+    info->call(c, arg);
+    return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,137 @@
+#pragma once
+// Components declare their fields and operations once; scene files, prefabs, instantiate (copy),
+// buttons and animation events all go through these descriptions.
+//
+//   class Spinner : public tw::Behaviour {
+//       TW_COMPONENT(Spinner)
+//   public:
+//       float speed = 90;
+//       tw::NodeRef target;
+//       void Spin();
+//       static void describe(tw::TypeBuilder<Spinner>& t) {
+//           t.field("speed", &Spinner::speed).field("target", &Spinner::target).op("Spin", &Spinner::Spin);
+//       }
+//   };
+//   TW_REGISTER(Spinner)                  // in the .cpp; name in files: "Spinner"
+//   TW_REGISTER_AS(EarDoctor::Menu, "EarDoctor::Menu")
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "engine/core/handle.h"
+
+namespace tw {
+
+class Component;
+class Node;
+
+// Names of assets, kept apart from plain text so the asset check can verify them.
+struct SpriteName {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const SpriteName&) const = default;
+};
+struct SoundName {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const SoundName&) const = default;
+};
+struct ControllerName {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const ControllerName&) const = default;
+};
+
+// What the loader offers a field while it reads a file.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    virtual void error(const std::string& message) = 0;
+    // Node paths are resolved once the whole file is built; assign gets nullptr when unresolved.
+    virtual void deferNode(const std::string& path, std::function<void(Node*)> assign) = 0;
+    virtual void checkAsset(const std::string& kind, const std::string& name) = 0;  // "sprite", "sound", ...
+};
+
+// Maps nodes of an original subtree to their copies during instantiate; outside nodes map to themselves.
+using CloneMap = std::function<Node*(Node*)>;
+
+using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
+std::string describeArg(const OpArg& a);
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;
+    std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
+    std::function<void(const Component& src, Component& dst, const CloneMap& map)> copy;
+};
+
+struct OpInfo {
+    std::string name;
+    std::string argKind;  // "", "bool", "int", "float", "text"
+    std::function<void(Component&, const OpArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    const TypeInfo* base = nullptr;
+    bool isBase(const TypeInfo& other) const;
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+    // Every field of this type and its bases, base first.
+    void forEachField(const std::function<void(const FieldInfo&)>& f) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+    void add(TypeInfo* info);
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    std::vector<TypeInfo*> types_;
+};
+
+// Copies every described field from src to dst (same type), re-targeting node references through map.
+void copyFields(const Component& src, Component& dst, const CloneMap& map);
+
+// Calls an operation by name on a component; logs and returns false when it has none or the argument does not fit.
+bool callOperation(Component& c, std::string_view op, const OpArg& arg);
+
+}  // namespace tw
+
+#define TW_COMPONENT(Class)                                    \
+public:                                                        \
+    static const ::tw::TypeInfo& staticType();                 \
+                                                               \
+private:
+
+namespace tw {
+// Declared here, defined in reflect_builder.h (which the registering .cpp includes), so headers stay light.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    template <class M>
+    TypeBuilder& field(const char* name, M T::*member);
+    template <class R>
+    TypeBuilder& op(const char* name, R (T::*fn)());
+    template <class R, class A>
+    TypeBuilder& op(const char* name, R (T::*fn)(A));
+    template <class B>
+    TypeBuilder& base();
+    TypeInfo& info() { return info_; }
+
+private:
+    TypeInfo& info_;
+};
+}  // namespace tw

@@ -1,0 +1,273 @@
+#pragma once
+// Definitions behind TypeBuilder and the TW_REGISTER macros; include from the .cpp that registers a type.
+#include <nlohmann/json.hpp>
+#include <type_traits>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+
+namespace tw {
+
+template <class M, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+inline bool isNumber(const nlohmann::json& j) { return j.is_number(); }
+std::string jsonBrief(const nlohmann::json& j);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+    static constexpr const char* kind = "bool";
+    static void load(bool& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_boolean()) v = j.get<bool>();
+        else if (j.is_number_integer()) v = j.get<int>() != 0;
+        else ctx.error("expected true or false, got " + detail::jsonBrief(j));
+    }
+    static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
+};
+
+template <class M>
+struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
+    static constexpr const char* kind = std::is_integral_v<M> ? "int" : "float";
+    static void load(M& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_number()) return ctx.error(std::string("expected a number, got ") + detail::jsonBrief(j));
+        if constexpr (std::is_integral_v<M>) {
+            if (!j.is_number_integer()) return ctx.error("expected a whole number, got " + detail::jsonBrief(j));
+        }
+        v = j.get<M>();
+    }
+    static void copy(const M& s, M& d, const CloneMap&) { d = s; }
+};
+
+template <class M>
+struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
+    static constexpr const char* kind = "int";
+    static void load(M& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_number_integer()) return ctx.error("expected a whole number, got " + detail::jsonBrief(j));
+        v = static_cast<M>(j.get<int>());
+    }
+    static void copy(const M& s, M& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static constexpr const char* kind = "text";
+    static void load(std::string& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_string()) v = j.get<std::string>();
+        else ctx.error("expected a text, got " + detail::jsonBrief(j));
+    }
+    static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
+};
+
+#define TW_ASSET_CODEC(Type, Kind)                                                        \
+    template <>                                                                           \
+    struct FieldCodec<Type> {                                                             \
+        static constexpr const char* kind = Kind;                                         \
+        static void load(Type& v, const nlohmann::json& j, LoadContext& ctx) {            \
+            if (j.is_null()) { v.name.clear(); return; }                                  \
+            if (!j.is_string()) return ctx.error("expected a " Kind " name, got " + detail::jsonBrief(j)); \
+            v.name = j.get<std::string>();                                                \
+            if (!v.name.empty()) ctx.checkAsset(Kind, v.name);                            \
+        }                                                                                 \
+        static void copy(const Type& s, Type& d, const CloneMap&) { d = s; }              \
+    };
+TW_ASSET_CODEC(SpriteName, "sprite")
+TW_ASSET_CODEC(SoundName, "sound")
+TW_ASSET_CODEC(ControllerName, "controller")
+#undef TW_ASSET_CODEC
+
+template <>
+struct FieldCodec<Vec2> {
+    static constexpr const char* kind = "vec2";
+    static void load(Vec2& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            return ctx.error("expected [x, y], got " + detail::jsonBrief(j));
+        v = {j[0].get<float>(), j[1].get<float>()};
+    }
+    static void copy(const Vec2& s, Vec2& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+    static constexpr const char* kind = "vec3";
+    static void load(Vec3& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array() || (j.size() != 2 && j.size() != 3))
+            return ctx.error("expected [x, y, z], got " + detail::jsonBrief(j));
+        for (auto& e : j)
+            if (!e.is_number()) return ctx.error("expected [x, y, z], got " + detail::jsonBrief(j));
+        v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    }
+    static void copy(const Vec3& s, Vec3& d, const CloneMap&) { d = s; }
+};
+
+Color parseColor(const nlohmann::json& j, bool& ok);
+
+template <>
+struct FieldCodec<Color> {
+    static constexpr const char* kind = "color";
+    static void load(Color& v, const nlohmann::json& j, LoadContext& ctx) {
+        bool ok = false;
+        Color c = parseColor(j, ok);
+        if (!ok) return ctx.error("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " +
+                                  detail::jsonBrief(j));
+        v = c;
+    }
+    static void copy(const Color& s, Color& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<NodeRef> {
+    static constexpr const char* kind = "node";
+    static void load(NodeRef& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) { v = NodeRef(); return; }
+        if (!j.is_string()) return ctx.error("expected a node path, got " + detail::jsonBrief(j));
+        ctx.deferNode(j.get<std::string>(), [&v](Node* n) { v = NodeRef(n); });
+    }
+    static void copy(const NodeRef& s, NodeRef& d, const CloneMap& map) { d = NodeRef(map(s.get())); }
+};
+
+template <class C>
+struct FieldCodec<Ref<C>> {
+    static constexpr const char* kind = "component";
+    static void load(Ref<C>& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) { v = Ref<C>(); return; }
+        if (!j.is_string()) return ctx.error("expected a node path, got " + detail::jsonBrief(j));
+        std::string path = j.get<std::string>();
+        ctx.deferNode(path, [&v, &ctx, path](Node* n) {
+            if (!n) return;
+            C* c = n->template get<C>();
+            if (!c) ctx.error("node '" + path + "' has no " + C::staticType().name);
+            v = Ref<C>(c);
+        });
+    }
+    static void copy(const Ref<C>& s, Ref<C>& d, const CloneMap& map) {
+        C* src = s.get();
+        if (!src) { d = Ref<C>(); return; }
+        Node* target = map(&src->node());
+        if (target == &src->node()) { d = s; return; }
+        // Same position among the copied node's components of this type.
+        auto originals = src->node().template getAll<C>();
+        auto copies = target->template getAll<C>();
+        for (size_t i = 0; i < originals.size() && i < copies.size(); ++i)
+            if (originals[i] == src) { d = Ref<C>(copies[i]); return; }
+        d = Ref<C>();
+    }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static inline const std::string kindName = std::string("list of ") + FieldCodec<E>::kind;
+    static constexpr const char* kind = "list";
+    static void load(std::vector<E>& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) return ctx.error("expected a list, got " + detail::jsonBrief(j));
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<E>::load(v[i], j[i], ctx);
+    }
+    static void copy(const std::vector<E>& s, std::vector<E>& d, const CloneMap& map) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) FieldCodec<E>::copy(s[i], d[i], map);
+    }
+};
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::field(const char* name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = FieldCodec<M>::kind;
+    f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        FieldCodec<M>::load(static_cast<T&>(c).*member, j, ctx);
+    };
+    f.copy = [member](const Component& s, Component& d, const CloneMap& map) {
+        FieldCodec<M>::copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+namespace detail {
+template <class A>
+bool convertArg(const OpArg& arg, A& out) {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_same_v<D, bool>) {
+        if (auto* b = std::get_if<bool>(&arg)) { out = *b; return true; }
+        if (auto* i = std::get_if<int>(&arg)) { out = *i != 0; return true; }
+    } else if constexpr (std::is_integral_v<D>) {
+        if (auto* i = std::get_if<int>(&arg)) { out = D(*i); return true; }
+    } else if constexpr (std::is_floating_point_v<D>) {
+        if (auto* f = std::get_if<float>(&arg)) { out = D(*f); return true; }
+        if (auto* i = std::get_if<int>(&arg)) { out = D(*i); return true; }
+    } else if constexpr (std::is_same_v<D, std::string>) {
+        if (auto* s = std::get_if<std::string>(&arg)) { out = *s; return true; }
+    }
+    return false;
+}
+template <class A>
+constexpr const char* argKind() {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_same_v<D, bool>) return "bool";
+    else if constexpr (std::is_integral_v<D>) return "int";
+    else if constexpr (std::is_floating_point_v<D>) return "float";
+    else return "text";
+}
+}  // namespace detail
+
+template <class T>
+template <class R>
+TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)()) {
+    info_.ops.push_back({name, "", [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+}
+
+template <class T>
+template <class R, class A>
+TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
+    std::string opName = name;
+    info_.ops.push_back({name, detail::argKind<A>(), [fn, opName](Component& c, const OpArg& arg) {
+                             std::decay_t<A> value{};
+                             if (!detail::convertArg(arg, value)) {
+                                 log::error("Operation '", opName, "' on ", c.typeName(), " needs a ",
+                                            detail::argKind<A>(), " argument, got ", describeArg(arg));
+                                 return;
+                             }
+                             (static_cast<T&>(c).*fn)(value);
+                         }});
+    return *this;
+}
+
+template <class T>
+template <class B>
+TypeBuilder<T>& TypeBuilder<T>::base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.base = &B::staticType();
+    return *this;
+}
+
+template <class T>
+TypeInfo* makeTypeInfo(const char* name) {
+    auto* info = new TypeInfo;  // lives for the whole program, like the type itself
+    info->name = name;
+    info->type = typeid(T);
+    if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
+    TypeBuilder<T> b(*info);
+    T::describe(b);
+    TypeRegistry::instance().add(info);
+    return info;
+}
+
+}  // namespace tw
+
+#define TW_REGISTER_AS(Class, Name)                                             \
+    const ::tw::TypeInfo& Class::staticType() {                                 \
+        static const ::tw::TypeInfo* info = ::tw::makeTypeInfo<Class>(Name);    \
+        return *info;                                                           \
+    }                                                                           \
+    namespace {                                                                 \
+    [[maybe_unused]] const ::tw::TypeInfo& TW_CONCAT(twReg_, __LINE__) = Class::staticType(); \
+    }
+#define TW_CONCAT_(a, b) a##b
+#define TW_CONCAT(a, b) TW_CONCAT_(a, b)
+#define TW_REGISTER(Class) TW_REGISTER_AS(Class, #Class)

@@ -1,0 +1,151 @@
+#include "engine/physics/contacts.h"
+
+#include <algorithm>
+
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+
+namespace tw {
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+    t.field("size", &BoxCollider::size)
+        .field("offset", &BoxCollider::offset)
+        .field("isTrigger", &BoxCollider::isTrigger)
+        .field("pickable", &BoxCollider::pickable);
+}
+TW_REGISTER(BoxCollider)
+
+void BoxCollider::awake() { world().contacts().add(*this); }
+void BoxCollider::onDestroy() { world().contacts().remove(*this); }
+
+std::array<Vec2, 4> BoxCollider::worldCorners() const {
+    Vec2 s = size;
+    if (s.x == 0 && s.y == 0) s = node().rectSize();
+    Vec2 c = offset;
+    if (node().hasRect() && size.x == 0 && size.y == 0) {
+        // The rectangle's centre, relative to the pivot.
+        Vec2 mn = node().rectMin();
+        c = c + mn + s * 0.5f;
+    }
+    Affine m = node().worldMatrix();
+    Vec2 h = s * 0.5f;
+    return {m.apply({c.x - h.x, c.y - h.y}), m.apply({c.x + h.x, c.y - h.y}), m.apply({c.x + h.x, c.y + h.y}),
+            m.apply({c.x - h.x, c.y + h.y})};
+}
+
+namespace {
+bool separated(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b, Vec2 axis) {
+    float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+    for (auto& p : a) { float d = p.dot(axis); amin = std::min(amin, d); amax = std::max(amax, d); }
+    for (auto& p : b) { float d = p.dot(axis); bmin = std::min(bmin, d); bmax = std::max(bmax, d); }
+    return amax < bmin || bmax < amin;
+}
+bool overlapQuads(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b) {
+    for (int k = 0; k < 2; ++k) {
+        const auto& q = k == 0 ? a : b;
+        for (int i = 0; i < 2; ++i) {
+            Vec2 e = q[size_t(i + 1)] - q[size_t(i)];
+            if (separated(a, b, {-e.y, e.x})) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool BoxCollider::overlaps(const BoxCollider& other) const { return overlapQuads(worldCorners(), other.worldCorners()); }
+
+bool BoxCollider::hitTest(Vec2 p) const {
+    auto q = worldCorners();
+    std::array<Vec2, 4> point{p, p, p, p};
+    return overlapQuads(q, point);
+}
+
+void ContactSystem::add(BoxCollider& c) { colliders_.emplace_back(&c); }
+
+void ContactSystem::remove(BoxCollider& c) {
+    componentDisabled(c);
+    uint64_t id = c.id();
+    std::erase_if(colliders_, [id, &c](const ComponentRef& r) {
+        Component* x = r.get();
+        return !x || x == &c || x->id() == id;
+    });
+}
+
+void ContactSystem::report(const ComponentRef& selfRef, const ComponentRef& otherRef, int kind) {
+    auto* self = static_cast<BoxCollider*>(selfRef.get());
+    auto* other = static_cast<BoxCollider*>(otherRef.get());
+    if (!self || !other) return;
+    Node& n = self->node();
+    if (!n.activeInHierarchy()) return;
+    for (size_t i = 0; i < n.components().size(); ++i) {
+        Component* c = n.components()[i].get();
+        if (c->destroyed() || !ComponentRef(other).get()) continue;
+        if (kind == 0) c->onTriggerEnter(*other);
+        else if (kind == 1) c->onTriggerStay(*other);
+        else c->onTriggerExit(*other);
+    }
+}
+
+void ContactSystem::componentDisabled(Component& c) {
+    uint64_t id = c.id();
+    std::vector<Pair> ended;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->ida == id || it->idb == id) {
+            ended.push_back(*it);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& p : ended) {
+        report(p.a, p.b, 2);
+        report(p.b, p.a, 2);
+    }
+}
+
+void ContactSystem::step(World&) {
+    active_.clear();
+    std::erase_if(colliders_, [](const ComponentRef& r) { return !r.get(); });
+    for (auto& r : colliders_) {
+        auto* c = static_cast<BoxCollider*>(r.get());
+        if (c && c->isActiveAndEnabled()) active_.push_back(c);
+    }
+    current_.clear();
+    for (size_t i = 0; i < active_.size(); ++i)
+        for (size_t j = i + 1; j < active_.size(); ++j) {
+            BoxCollider* a = active_[i];
+            BoxCollider* b = active_[j];
+            if (!a->isTrigger && !b->isTrigger) continue;
+            if (a->node().isAncestorOf(&b->node()) || b->node().isAncestorOf(&a->node())) continue;
+            if (!a->overlaps(*b)) continue;
+            if (a->id() > b->id()) std::swap(a, b);
+            current_.push_back({ComponentRef(a), ComponentRef(b), a->id(), b->id()});
+        }
+    auto same = [](const Pair& x, const Pair& y) { return x.ida == y.ida && x.idb == y.idb; };
+    auto& previous = previous_;
+    previous.clear();
+    previous.swap(pairs_);
+    auto& reports = reports_;
+    reports.clear();
+    for (auto& p : previous) {
+        bool still = std::any_of(current_.begin(), current_.end(), [&](const Pair& q) { return same(p, q); });
+        if (!still) reports.push_back({p, 2});
+    }
+    for (auto& p : current_) {
+        bool was = std::any_of(previous.begin(), previous.end(), [&](const Pair& q) { return same(p, q); });
+        reports.push_back({p, was ? 1 : 0});
+        pairs_.push_back(p);
+    }
+    for (auto& [p, kind] : reports) {
+        if (kind != 2) {
+            auto* a = p.a.get();
+            auto* b = p.b.get();
+            if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        }
+        report(p.a, p.b, kind);
+        report(p.b, p.a, kind);
+    }
+}
+
+}  // namespace tw

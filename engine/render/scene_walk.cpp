@@ -1,0 +1,157 @@
+#include "engine/render/scene_walk.h"
+
+#include <algorithm>
+
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/render/graphic.h"
+#include "engine/ui/canvas.h"
+
+namespace tw {
+
+void Graphic::describe(TypeBuilder<Graphic>& t) { t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycast); }
+TW_REGISTER(Graphic)
+
+void Graphic::localBounds(Vec2& min, Vec2& max) const {
+    if (node().hasRect()) {
+        min = node().rectMin();
+        max = min + node().rectSize();
+    } else {
+        min = {-0.5f, -0.5f};
+        max = {0.5f, 0.5f};
+    }
+}
+
+bool Graphic::hitTest(Vec2 worldPoint) const {
+    Vec2 mn, mx;
+    localBounds(mn, mx);
+    Vec2 p = node().worldMatrix().inverse().apply(worldPoint);
+    return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y;
+}
+
+void screenQuad(const DrawContext& ctx, Vec2 mn, Vec2 mx, DrawCommand& out) {
+    const Affine& m = ctx.world;
+    Vec2 c = m.apply((mn + mx) * 0.5f);
+    float k = ctx.camera->pixelsPerUnit();
+    Vec3 s = ctx.camera->worldToScreen({c.x, c.y, 0});
+    out.center = {s.x, s.y};
+    float sx = m.scaleX(), sy = m.scaleY();
+    out.size = {(mx.x - mn.x) * sx * k, (mx.y - mn.y) * sy * k};
+    out.rotation = m.rotationDeg();
+    out.flipX = m.determinant() < 0;
+}
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("referenceResolution", &Canvas::referenceResolution)
+        .field("planeDistance", &Canvas::planeDistance)
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("overrideSorting", &Canvas::overrideSorting);
+}
+TW_REGISTER(Canvas)
+
+bool Canvas::isRoot() const {
+    for (Node* n = node().parent(); n; n = n->parent())
+        if (n->get<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::scaleFactor() const {
+    const Camera& cam = world().camera();
+    return float(cam.screenWidth()) / referenceResolution.x;
+}
+
+void Canvas::fit() {
+    if (!isRoot()) return;
+    const Camera& cam = world().camera();
+    float pxPerRef = scaleFactor();
+    float unitsPerRef = pxPerRef / cam.pixelsPerUnit();
+    Node& n = node();
+    n.setLocalRotation(0);
+    n.setLocalScale({unitsPerRef, unitsPerRef, unitsPerRef});
+    n.setRectSizeOverride({float(cam.screenWidth()) / pxPerRef, float(cam.screenHeight()) / pxPerRef});
+    Vec3 cp = cam.position();
+    // The canvas pivot sits at its centre, so the rect's centre is the camera's.
+    n.rect().pivot = {0.5f, 0.5f};
+    n.setLocalPosition({cp.x, cp.y, cp.z + planeDistance});
+}
+
+void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
+    t.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+TW_REGISTER(CanvasGroup)
+
+namespace {
+struct WalkState {
+    Affine m;
+    float alpha;
+    bool interactable, blocks;
+    int order;
+};
+
+void walkNode(const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t& seq) {
+    if (!n.activeInHierarchy()) return;
+    st.m = st.m * n.localMatrix();
+    for (auto& cp : n.components()) {
+        const Component* c = cp.get();
+        if (!c->enabled() || c->destroyed()) continue;
+        if (auto* canvas = dynamic_cast<const Canvas*>(c)) {
+            if (canvas->overrideSorting || canvas->isRoot()) st.order = canvas->sortingOrder;
+        } else if (auto* g = dynamic_cast<const CanvasGroup*>(c)) {
+            if (g->ignoreParentGroups) {
+                st.alpha = g->alpha;
+                st.interactable = g->interactable;
+                st.blocks = g->blocksRaycasts;
+            } else {
+                st.alpha *= g->alpha;
+                st.interactable = st.interactable && g->interactable;
+                st.blocks = st.blocks && g->blocksRaycasts;
+            }
+        }
+    }
+    for (auto& cp : n.components()) {
+        Component* c = cp.get();
+        if (c->destroyed()) continue;
+        if (c->asGraphic() || c->raycastTarget())
+            out.push_back({c, st.m, st.alpha, st.interactable, st.blocks, st.order, seq++});
+    }
+    for (auto& ch : n.children()) walkNode(*ch, st, out, seq);
+}
+}  // namespace
+
+void walkScene(World& world, std::vector<WalkItem>& out) {
+    out.clear();
+    uint32_t seq = 0;
+    for (auto& r : world.roots()) walkNode(*r, {Affine{}, 1, true, true, 0}, out, seq);
+    std::stable_sort(out.begin(), out.end(), [](const WalkItem& a, const WalkItem& b) { return a.order < b.order; });
+}
+
+void buildDrawList(World& world, const std::vector<WalkItem>& items, DrawList& list) {
+    DrawContext ctx;
+    ctx.camera = &world.camera();
+    ctx.list = &list;
+    ctx.assets = world.assets();
+    ctx.time = world.time();
+    for (auto& it : items) {
+        const Graphic* g = it.component->asGraphic();
+        if (!g || !g->enabled() || it.alpha <= 0) continue;
+        ctx.world = it.world;
+        ctx.alpha = it.alpha;
+        g->emit(ctx);
+    }
+}
+
+Component* pick(World& world, const std::vector<WalkItem>& items, Vec2 screen) {
+    Vec3 w = world.camera().screenToWorld({screen.x, screen.y, 0});
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->blocksRaycasts) continue;
+        Component* c = it->component;
+        if (!c->enabled() || !c->raycastTarget()) continue;
+        if (c->hitTest({w.x, w.y})) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace tw

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+
+namespace tw {
+
+class World;
+class Component;
+
+// One drawable or pickable component, with what its ancestors imply.
+struct WalkItem {
+    Component* component = nullptr;
+    Affine world;
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    int order = 0;
+    uint32_t sequence = 0;
+};
+
+// Every graphic and raycast target of active nodes, back to front: by canvas sorting order, then tree order.
+void walkScene(World& world, std::vector<WalkItem>& out);
+
+// Emits the draw commands of a walk.
+void buildDrawList(World& world, const std::vector<WalkItem>& items, DrawList& list);
+
+// The topmost raycast target under a screen point, honouring canvas groups; nullptr when none.
+Component* pick(World& world, const std::vector<WalkItem>& items, Vec2 screen);
+
+}  // namespace tw
