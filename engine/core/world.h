@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +121,20 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 
+    // Run-wide state by type and context (a game's static fields live here, so a fresh World starts clean):
+    //   auto& g = world.state<GlobalVariables>("Hospital");
+    template <class T>
+    T& state(const std::string& context = {}) {
+        auto key = std::make_pair(std::type_index(typeid(T)), context);
+        auto it = state_.find(key);
+        if (it == state_.end()) it = state_.emplace(key, std::make_shared<T>()).first;
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void resetState(const std::string& context = {}) {
+        state_.erase(std::make_pair(std::type_index(typeid(T)), context));
+    }
+
     // Component bookkeeping (used by Node and the loaders).
     void registerComponent(Component& c);
     const std::vector<Component*>& liveComponents() const { return live_; }
@@ -175,6 +191,7 @@ private:
     std::unique_ptr<ContactSystem> contacts_;
     std::unique_ptr<PointerSystem> pointers_;
     std::function<void()> renderHook_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> state_;
 };
 
 }  // namespace tw

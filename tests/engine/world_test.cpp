@@ -182,3 +182,18 @@ TEST(WorldOps, OperationsAreCalledByName) {
     EXPECT_EQ(twtest::only(log, "poke").size() + twtest::only(log, "poke 3").size(), 2u);
     EXPECT_TRUE(cap.contains("PokeWith"));
 }
+
+TEST(WorldState, IsKeptPerTypeAndContextAndStartsFreshPerWorld) {
+    struct Globals {
+        int selected = 0;
+    };
+    World a;
+    a.state<Globals>("Hospital").selected = 3;
+    a.state<Globals>("Dentist").selected = 5;
+    EXPECT_EQ(a.state<Globals>("Hospital").selected, 3);
+    EXPECT_EQ(a.state<Globals>("Dentist").selected, 5);
+    a.resetState<Globals>("Hospital");
+    EXPECT_EQ(a.state<Globals>("Hospital").selected, 0);
+    World b;
+    EXPECT_EQ(b.state<Globals>("Dentist").selected, 0);
+}
