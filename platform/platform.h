@@ -1,0 +1,57 @@
+#pragma once
+// What differs per device. Game code reaches the device only through this interface:
+//   if (auto* p = tw::Platform::of(world)) p->openUrl("market://details?id=" + p->applicationId());
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/world.h"
+
+namespace tw {
+
+class Settings;
+
+enum class PermissionState { Denied, Granted, ShouldAsk };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Web links and store pages ("http", "https", "market", "bazaar", "myket"); other schemes are refused with a log line.
+    virtual void openUrl(const std::string& url) = 0;
+    // A short message over the game, gone after about `seconds`.
+    virtual void showToast(const std::string& text, double seconds = 2.5) = 0;
+    // A local reminder with that id, shown at fireAt (local time); a new one with the same id replaces it.
+    virtual void scheduleNotification(int id, const std::string& title, const std::string& text,
+                                      LocalDateTime fireAt) = 0;
+    virtual void cancelNotification(int id) = 0;
+    // Folder of the photo gallery, ending in '/' so that a directory name can be appended; "" when there is none.
+    virtual std::string galleryFolder() const = 0;
+    virtual std::string applicationId() const = 0;
+    virtual const Settings& settings() const = 0;
+
+    // Screen facts in pixels.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual float screenDpi() const = 0;
+    // Switches the screen size (the phone's resolution rule); a desktop keeps its window and records the request.
+    virtual void setScreenResolution(int width, int height, bool fullScreen) = 0;
+    virtual void keepScreenAwake(bool on) = 0;
+
+    virtual PermissionState checkPermission(const std::string& name) const = 0;
+    virtual PermissionState requestPermission(const std::string& name) = 0;
+
+    // Ends the run after the current frame (quit hooks run, the store is flushed).
+    virtual void quit() = 0;
+
+    // The platform the application plugged into a world; nullptr in engine tests that have none.
+    static Platform* of(const World& world) {
+        return static_cast<Platform*>(const_cast<World&>(world).services().platform);
+    }
+};
+
+// True for the link schemes a game may hand to openUrl.
+bool isOpenableUrl(const std::string& url);
+// The address without user name and password, for logs.
+std::string redactUrl(const std::string& url);
+
+}  // namespace tw

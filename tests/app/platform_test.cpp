@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "platform/desktop_platform.h"
+#include "platform/notification_store.h"
+#include "platform/settings.h"
+#include "platform/xdg_dirs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("tw-platform-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+TEST(Settings, DefaultsNeedNoServer) {
+    tw::Settings s;
+    EXPECT_TRUE(s.houseAdsServer.empty());
+    EXPECT_TRUE(s.adServiceHost.empty());
+    EXPECT_EQ(s.storePageUrl("com.a.b"), "bazaar://details?id=com.a.b");
+}
+
+TEST(Settings, FileProblemsAreLoggedAndDefaultsKept) {
+    struct Case {
+        std::string text;
+        std::string logPart;  // "" = nothing logged
+        std::function<void(const tw::Settings&)> check;
+    };
+    std::vector<Case> cases = {
+        {R"({"applicationId": "com.x.y", "storeFlavour": "myket", "houseAdsServer": "http://127.0.0.1:8080",
+             "httpTimeout": 3.5, "logLevel": "debug"})",
+         "",
+         [](const tw::Settings& s) {
+             EXPECT_EQ(s.applicationId, "com.x.y");
+             EXPECT_EQ(s.storePageUrl("q"), "myket://details?id=q");
+             EXPECT_EQ(s.houseAdsServer, "http://127.0.0.1:8080");
+             EXPECT_DOUBLE_EQ(s.httpTimeout, 3.5);
+         }},
+        {"{not json", "is not a JSON object", [](const tw::Settings& s) { EXPECT_EQ(s.storeFlavour, "bazaar"); }},
+        {"[1, 2]", "is not a JSON object", [](const tw::Settings&) {}},
+        {"", "is not a JSON object", [](const tw::Settings&) {}},
+        {R"({"colour": "red", "applicationId": "com.ok"})", "unknown key 'colour'",
+         [](const tw::Settings& s) { EXPECT_EQ(s.applicationId, "com.ok"); }},
+        {R"({"storeFlavour": "apple"})", "'storeFlavour' expected",
+         [](const tw::Settings& s) { EXPECT_EQ(s.storeFlavour, "bazaar"); }},
+        {R"({"houseAdsServer": "ftp://x"})", "'houseAdsServer' expected",
+         [](const tw::Settings& s) { EXPECT_TRUE(s.houseAdsServer.empty()); }},
+        {R"({"httpTimeout": -1})", "'httpTimeout' expected",
+         [](const tw::Settings& s) { EXPECT_DOUBLE_EQ(s.httpTimeout, 10); }},
+        {R"({"httpTimeout": "10"})", "'httpTimeout' expected", [](const tw::Settings&) {}},
+        {R"({"applicationId": "com.x; rm -rf"})", "'applicationId' expected",
+         [](const tw::Settings& s) { EXPECT_EQ(s.applicationId, "com.tumbleward.kids"); }},
+        {R"({"adServiceHost": "evil host/x"})", "'adServiceHost' expected", [](const tw::Settings&) {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        tw::log::Capture cap;
+        tw::Settings s = tw::Settings::parse(c.text, "s.json");
+        if (c.logPart.empty()) {
+            EXPECT_TRUE(cap.lines().empty());
+        } else {
+            EXPECT_TRUE(cap.contains(c.logPart)) << (cap.lines().empty() ? "" : cap.lines()[0]);
+        }
+        c.check(s);
+    }
+}
+
+TEST(Settings, ValuesNeverReachTheLog) {
+    tw::log::Capture cap;
+    tw::Settings::parse(R"({"houseAdsServer": "http://user:hunter2@host", "partnerMarker": 5})", "s.json");
+    for (auto& l : cap.lines()) EXPECT_EQ(l.find("hunter2"), std::string::npos) << l;
+}
+
+TEST(Settings, MissingFileGivesDefaults) {
+    tw::log::Capture cap;
+    tw::Settings s = tw::Settings::load("/nonexistent/settings.json");
+    EXPECT_TRUE(cap.contains("cannot be read"));
+    EXPECT_EQ(s.applicationId, "com.tumbleward.kids");
+}
+
+TEST(Platform, OpenableUrls) {
+    struct Case {
+        std::string url;
+        bool ok;
+    };
+    std::vector<Case> cases = {
+        {"http://example.org", true},
+        {"HTTPS://example.org/a?b=c", true},
+        {"market://details?id=com.a", true},
+        {"bazaar://details?id=com.a", true},
+        {"myket://details?id=com.a", true},
+        {"file:///etc/passwd", false},
+        {"javascript://alert(1)", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"market://", false},
+        {"http://a b", false},
+        {"http://a\nb", false},
+        {"example.org", false},
+        {"", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(tw::isOpenableUrl(c.url), c.ok) << c.url;
+    EXPECT_EQ(tw::redactUrl("https://me:secret@host/p?q"), "https://***@host/p?q");
+    EXPECT_EQ(tw::redactUrl("https://host/p?mail=a@b"), "https://host/p?mail=a@b");
+}
+
+TEST(Platform, HeadlessRecordsLinksAndKeepsNotificationsInTheDataFolder) {
+    fs::path dir = freshDir("notify");
+    tw::World world;
+    world.camera().setScreenSize(540, 960);
+    tw::DesktopPlatformOptions o;
+    o.headless = true;
+    o.dataDir = dir;
+    {
+        tw::DesktopPlatform p(world, o);
+        tw::log::Capture cap;
+        p.openUrl("market://details?id=com.a");
+        p.openUrl("file:///etc/passwd");
+        ASSERT_EQ(p.openedUrls().size(), 1u);
+        EXPECT_TRUE(cap.contains("Open URL: market://details?id=com.a"));
+        EXPECT_TRUE(cap.contains("Open URL refused"));
+
+        tw::LocalDateTime at{2026, 1, 2, 10, 0, 0};
+        p.scheduleNotification(11223310, "Doctor", "Come back!", at);
+        p.scheduleNotification(11223310, "Doctor", "Come back soon!", at.addDays(1));  // replaces
+        p.scheduleNotification(7, "Other", "x", at);
+        p.cancelNotification(7);
+        ASSERT_EQ(p.pendingNotifications().size(), 1u);
+        EXPECT_EQ(p.pendingNotifications()[0].text, "Come back soon!");
+        EXPECT_EQ(p.galleryFolder(), (dir / "Pictures").string() + "/");
+        EXPECT_EQ(p.screenWidth(), 540);
+        EXPECT_EQ(p.requestPermission("android.permission.CAMERA"), tw::PermissionState::Granted);
+        p.quit();
+        EXPECT_TRUE(world.quitRequested());
+    }
+    // The next run finds the reminder again.
+    tw::DesktopPlatform again(world, o);
+    ASSERT_EQ(again.pendingNotifications().size(), 1u);
+    EXPECT_EQ(again.pendingNotifications()[0].fireAt.format(), "2026-01-03 10:00:00");
+    fs::remove_all(dir);
+}
+
+TEST(NotificationStore, MalformedFilesAreLoggedAndSkipped) {
+    struct Case {
+        std::string text;
+        size_t kept;
+        std::string logPart;
+    };
+    std::vector<Case> cases = {
+        {R"({"notifications": [{"id": 1, "title": "t", "text": "x", "fireAt": "2026-01-01 10:00:00"}]})", 1, ""},
+        {"garbage", 0, "is malformed"},
+        {R"({"notifications": 5})", 0, "is malformed"},
+        {R"({"notifications": [{"id": 1, "title": "t", "text": "x", "fireAt": "tomorrow"}, 3,
+             {"id": 2, "title": "t", "text": "x", "fireAt": "2026-01-01 10:00:00"},
+             {"id": 99999999999, "title": "t", "text": "x", "fireAt": "2026-01-01 10:00:00"}]})",
+         1, "entry 1 is malformed"},
+    };
+    for (auto& c : cases) {
+        tw::log::Capture cap;
+        auto list = tw::NotificationStore::parse(c.text, "n.json");
+        EXPECT_EQ(list.size(), c.kept) << c.text;
+        if (!c.logPart.empty()) {
+            EXPECT_TRUE(cap.contains(c.logPart)) << c.text;
+        }
+    }
+    std::vector<tw::PendingNotification> one = {{5, "a \"b\"", "ü", {2026, 3, 4, 5, 6, 7}}};
+    EXPECT_EQ(tw::NotificationStore::parse(tw::NotificationStore::serialize(one), "x"), one);
+}
+
+TEST(XdgDirs, PicturesFromUserDirs) {
+    struct Case {
+        std::string text, expected;
+    };
+    std::vector<Case> cases = {
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/kid/Pictures"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/kid/Bilder"},
+        {"XDG_PICTURES_DIR=\"/data/photos\"\n", "/data/photos"},
+        {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/kid/My \"Pics\""},
+        {"XDG_PICTURES_DIR=relative\n", ""},
+        {"XDG_PICTURES_DIR=\"relative/dir\"\n", ""},
+        {"XDG_PICTURES_DIRX=\"/x\"\n", ""},
+        {"", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(tw::picturesDirFromUserDirs(c.text, "/home/kid"), c.expected) << c.text;
+}
+
+}  // namespace
