@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/graphic.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/sprite_renderer.h"
 
 namespace tw {
 
@@ -114,8 +115,10 @@ void walkNode(const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t&
     for (auto& cp : n.components()) {
         Component* c = cp.get();
         if (c->destroyed()) continue;
-        if (c->asGraphic() || c->raycastTarget())
-            out.push_back({c, st.m, st.alpha, st.interactable, st.blocks, st.order, seq++});
+        if (!c->asGraphic() && !c->raycastTarget()) continue;
+        // World sprites carry their own sorting order.
+        auto* sprite = dynamic_cast<const SpriteRenderer*>(c);
+        out.push_back({c, st.m, st.alpha, st.interactable, st.blocks, sprite ? sprite->sortingOrder : st.order, seq++});
     }
     for (auto& ch : n.children()) walkNode(*ch, st, out, seq);
 }
