@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/input.h"
 #include "engine/core/reflect.h"
 #include "engine/render/draw_list.h"
 
