@@ -1,0 +1,204 @@
+// The script side of the driver: running parsed commands and checking expectations.
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/driver.h"
+#include "engine/anim/animator.h"
+#include "engine/assets/asset_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/store/kv_store.h"
+#include "engine/ui/text.h"
+#include "platform/desktop_platform.h"
+
+namespace tw {
+namespace {
+
+std::string quoteText(const std::string& s) { return "\"" + s + "\""; }
+
+// The store's value against a script's VALUE text: numbers compare as numbers of the stored type.
+bool storeMatches(const KeyValueStore& store, const std::string& key, const std::string& want, std::string& why) {
+    auto d = store.describe(key);
+    if (!d) {
+        why = "'" + key + "' is not stored";
+        return false;
+    }
+    std::string type = d->substr(0, d->find(' '));
+    bool ok = false;
+    if (type == "int") {
+        char* end = nullptr;
+        long v = std::strtol(want.c_str(), &end, 10);
+        ok = !want.empty() && end == want.c_str() + want.size() && v == store.getInt(key);
+    } else if (type == "float") {
+        char* end = nullptr;
+        float v = std::strtof(want.c_str(), &end);
+        float have = store.getFloat(key);
+        ok = !want.empty() && end == want.c_str() + want.size() &&
+             std::fabs(v - have) <= 1e-5f * std::max(1.0f, std::fabs(have));
+    } else {
+        ok = store.getString(key) == want;
+    }
+    if (!ok) why = "'" + key + "' is " + *d;
+    return ok;
+}
+
+}  // namespace
+
+bool Driver::runScript(const std::string& text, const std::string& fileName) {
+    failure_.clear();
+    ParsedScript script = parseScript(text);
+    if (!script.errors.empty()) {
+        for (auto& e : script.errors) {
+            if (!failure_.empty()) failure_ += '\n';
+            failure_ += fileName + ":" + std::to_string(e.line) + ": " + e.message;
+        }
+        return false;
+    }
+    if (!started_) {
+        failure_ = fileName + ":1: " + error_;
+        return false;
+    }
+    for (auto& c : script.commands) {
+        ownLine_ = true;
+        log::debug("script ", fileName, ":", c.line, ": ", describe(c));
+        ownLine_ = false;
+        if (!run(c)) {
+            failure_ = fileName + ":" + std::to_string(c.line) + ": " + describe(c) + ": " + error_;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Driver::run(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    error_.clear();
+    switch (c.kind) {
+        case K::Scene: return loadScene(c.name);
+        case K::Wait: return wait(c.seconds);
+        case K::Frames: return step(c.frames);
+        case K::Tap: return c.atPoint ? tapAt(c.point) : tap(c.path);
+        case K::Press: return c.atPoint ? pressAt(c.point) : press(c.path);
+        case K::Move: return c.atPoint ? moveToAt(c.point, c.seconds) : moveTo(c.path, c.seconds);
+        case K::Release: return release();
+        case K::Back: return back();
+        case K::Pause: return pause();
+        case K::Resume: return resume();
+        case K::Quit: return quit();
+        case K::Clock:
+            if (!started_) return fail("the game did not start");
+            world().wallClock().jump(c.seconds);
+            return true;
+        case K::SetStore:
+            if (!started_) return fail("the game did not start");
+            if (c.storeType == ScriptCommand::StoreType::Int) store().setInt(c.name, std::atoi(c.text.c_str()));
+            else if (c.storeType == ScriptCommand::StoreType::Float)
+                store().setFloat(c.name, std::strtof(c.text.c_str(), nullptr));
+            else store().setString(c.name, c.text);
+            return true;
+        case K::Screenshot: return screenshot(c.name);
+        case K::Log:
+            ownLine_ = true;
+            log::info("script: ", c.text);
+            ownLine_ = false;
+            return true;
+        default: return expect(c);
+    }
+}
+
+bool Driver::expect(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    if (!started_) return fail("the game did not start");
+    World& w = world();
+    auto node = [&](const std::string& path) -> Node* {
+        Node* n = w.findQuiet(path);
+        if (!n) fail("no node at '" + path + "'");
+        return n;
+    };
+    switch (c.kind) {
+        case K::ExpectScene:
+            if (w.activeSceneName() != c.name) return fail("the scene is '" + w.activeSceneName() + "'");
+            return true;
+        case K::ExpectActive:
+        case K::ExpectInactive: {
+            Node* n = node(c.path);
+            if (!n) return false;
+            bool want = c.kind == K::ExpectActive;
+            if (n->activeInHierarchy() != want) {
+                if (want && n->activeSelf()) return fail("it is active itself but a parent is inactive");
+                return fail(want ? "it is inactive" : "it is active");
+            }
+            return true;
+        }
+        case K::ExpectExists: return node(c.path) != nullptr;
+        case K::ExpectMissing:
+            if (w.findQuiet(c.path)) return fail("'" + c.path + "' exists");
+            return true;
+        case K::ExpectText: {
+            Node* n = node(c.path);
+            if (!n) return false;
+            auto* t = n->get<Text>();
+            if (!t) return fail("'" + c.path + "' has no Text");
+            if (t->text != c.text) return fail("the text is " + quoteText(t->text));
+            return true;
+        }
+        case K::ExpectState: {
+            Node* n = node(c.path);
+            if (!n) return false;
+            auto* a = n->get<Animator>();
+            if (!a) return fail("'" + c.path + "' has no Animator");
+            std::string now = a->currentStateName();
+            if (now != c.name) return fail("the animator is in state '" + now + "'");
+            return true;
+        }
+        case K::ExpectStore: {
+            std::string why;
+            if (!storeMatches(store(), c.name, c.text, why)) return fail(why);
+            return true;
+        }
+        case K::ExpectNoStore:
+            if (auto d = store().describe(c.name)) return fail("'" + c.name + "' is stored: " + *d);
+            return true;
+        case K::ExpectSound: {
+            bool known = runtime_->assets().exists(AssetKind::Sound, c.name);
+            bool playing = false;
+            for (Component* comp : w.liveComponents()) {
+                auto* s = dynamic_cast<AudioSource*>(comp);
+                if (!s || s->destroyed() || s->clip.name != c.name) continue;
+                known = true;
+                playing = playing || s->isPlaying();
+            }
+            if (!known) return fail("no sound is called '" + c.name + "'");
+            if (playing != c.playing) return fail(playing ? "it is playing" : "it is not playing");
+            return true;
+        }
+        case K::ExpectLog: {
+            for (size_t i = logMark_; i < lines_.size(); ++i)
+                if (lines_[i].find(c.text) != std::string::npos) {
+                    logMark_ = i + 1;  // the next `expect log` looks after this line: order can be checked
+                    return true;
+                }
+            std::string recent;
+            size_t from = lines_.size() > logMark_ + 5 ? lines_.size() - 5 : logMark_;
+            for (size_t i = from; i < lines_.size(); ++i) recent += "\n    " + lines_[i];
+            return fail("no such log line since the previous 'expect log'" +
+                        (recent.empty() ? std::string(" (nothing was logged)") : "; the last ones:" + recent));
+        }
+        case K::ExpectOpened: {
+            auto& urls = platform().openedUrls();
+            for (auto& u : urls)
+                if (u == c.text) return true;
+            if (urls.empty()) return fail("no URL was opened");
+            return fail("the URLs opened were: " + [&] {
+                std::string all;
+                for (auto& u : urls) all += (all.empty() ? "" : ", ") + redactUrl(u);
+                return all;
+            }());
+        }
+        default: return fail("not an expectation");
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,168 @@
+#include "app/runtime.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <system_error>
+
+#include "engine/assets/asset_library.h"
+#include "engine/audio/audio_device.h"
+#include "engine/backend/sdl/mixer_device.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/net/http_client.h"
+#include "engine/store/kv_store.h"
+#include "platform/desktop_platform.h"
+
+namespace tw {
+
+void applyLogLevel(const std::string& level) {
+    log::Level l = level == "debug"     ? log::Level::Debug
+                   : level == "warning" ? log::Level::Warning
+                   : level == "error"   ? log::Level::Error
+                                        : log::Level::Info;
+    log::setConsoleLevel(l);
+}
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    if (!options_.settingsFile.empty()) settings_ = Settings::load(options_.settingsFile);
+    applyLogLevel(settings_.logLevel);
+
+    dataDir_ = chooseDataDir();
+    store_ = dataDir_.empty() ? KeyValueStore::inMemory() : KeyValueStore::open(dataDir_ / "store.db");
+
+    HttpLimits limits;
+    limits.totalTimeout = settings_.httpTimeout;
+    limits.connectTimeout = std::min(limits.connectTimeout, settings_.httpTimeout);
+    http_ = std::make_unique<HttpClient>(limits);
+
+    assets_ = std::make_unique<AssetLibrary>(options_.assetsRoot.empty() ? AssetLibrary::defaultRoot()
+                                                                         : options_.assetsRoot);
+    world_ = std::make_unique<World>();
+    world_->services().store = store_.get();
+    world_->services().http = http_.get();
+    world_->services().assets = assets_.get();
+    world_->setSceneSource(assets_.get());
+    world_->camera().setScreenSize(options_.width, options_.height);
+
+    if (options_.now) world_->wallClock().useVirtualTime(*options_.now);
+    else world_->wallClock().useSystemTime();
+    uint32_t seed = options_.seed ? *options_.seed
+                    : options_.headless
+                        ? 1u
+                        : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}());
+    world_->random().seed(seed);
+
+    DesktopPlatformOptions p;
+    p.headless = options_.headless;
+    p.dataDir = dataDir_;
+    p.settings = settings_;
+    platform_ = std::make_unique<DesktopPlatform>(*world_, std::move(p));
+    world_->services().platform = static_cast<Platform*>(platform_.get());
+
+    // A phone may be killed at any time after it goes to the background: what the game changed is written then.
+    world_->addPauseListener([this](bool paused) {
+        if (paused) flushStore();
+    });
+}
+
+Runtime::~Runtime() { shutdown(); }
+
+std::filesystem::path Runtime::chooseDataDir() {
+    std::error_code ec;
+    std::filesystem::path dir = options_.dataDir;
+    if (dir.empty() && options_.headless) {
+        // A headless run never touches the player's own progress.
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tumbleward-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) dir = made;
+    } else if (dir.empty()) {
+        if (char* pref = SDL_GetPrefPath("Tumbleward", "Tumbleward")) {
+            dir = pref;
+            SDL_free(pref);
+        }
+    }
+    if (dir.empty()) {
+        log::error("No data folder could be found; progress is kept in memory only");
+        return {};
+    }
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log::error("Data folder '", dir.string(), "' cannot be created: ", ec.message());
+    log::info("Data folder: ", dir.string());
+    return dir;
+}
+
+bool Runtime::start() {
+    if (started_) return true;
+    if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    backend_ = std::make_unique<SdlBackend>();
+    BackendOptions b;
+    b.headless = options_.headless;
+    b.width = options_.width;
+    b.height = options_.height;
+    if (!backend_->init(b)) return false;
+    world_->camera().setScreenSize(backend_->width(), backend_->height());
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !options_.headless) {
+        float ddpi = 0;
+        SDL_Window* w = backend_->window();
+        if (w && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+            platform_->setDpi(ddpi);
+    }
+    audio_ = std::make_unique<MixerDevice>(soundsIn(*assets_));
+    installAudio(*world_, audio_.get());
+
+    started_ = true;
+    if (!options_.loadStartScene) return true;
+    std::string first = options_.startScene.empty() ? assets_->sceneName(0) : options_.startScene;
+    if (first.empty()) {
+        log::error("The build list names no scene; nothing to start");
+        return false;
+    }
+    if (assets_->buildIndex(first) < 0) {
+        log::error("Scene '", first, "' is not in the build list");
+        return false;
+    }
+    world_->loadSceneNow(first);
+    return true;
+}
+
+void Runtime::frame(double dt) {
+    http_->poll();
+    world_->step(dt);
+}
+
+void Runtime::render() {
+    if (backend_ && backend_->initialised()) backend_->render(*world_);
+}
+
+bool Runtime::screenshot(const std::filesystem::path& png) {
+    return backend_ && backend_->initialised() && backend_->screenshot(png);
+}
+
+bool Runtime::flushStore() {
+    if (!store_) return false;
+    if (!store_->dirty()) return true;
+    bool ok = store_->save();
+    if (!ok) log::error("The store could not be saved to '", store_->path().string(), "'");
+    return ok;
+}
+
+void Runtime::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    if (started_) world_->applicationQuit();
+    flushStore();
+    // The world goes first: its sources stop their voices on the device that is still there.
+    if (world_) world_->services().platform = nullptr;
+    platform_.reset();
+    world_.reset();
+    audio_.reset();
+    if (backend_) backend_->shutdown();
+    backend_.reset();
+    http_.reset();
+    store_.reset();
+}
+
+}  // namespace tw

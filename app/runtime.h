@@ -1,0 +1,85 @@
+#pragma once
+// One run of the game with everything plugged in: settings, data folder, store, HTTP, assets, audio, the SDL
+// backend, the world and the platform. The window's main loop and the headless driver both sit on it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "platform/settings.h"
+
+namespace tw {
+
+class World;
+class KeyValueStore;
+class HttpClient;
+class AssetLibrary;
+class AudioDevice;
+class SdlBackend;
+class DesktopPlatform;
+
+struct RuntimeOptions {
+    bool headless = false;
+    std::filesystem::path dataDir;     // "" = SDL's pref path (headless: a fresh folder under the temp folder)
+    std::filesystem::path assetsRoot;  // "" = AssetLibrary::defaultRoot()
+    std::string settingsFile;          // "" = built-in settings
+    std::optional<uint32_t> seed;      // none: seeded from the clock (headless: 1)
+    std::optional<LocalDateTime> now;  // a virtual wall clock starting there; none: the system clock
+    int width = 540, height = 960;
+    std::string startScene;            // "" = build position 0
+    bool loadStartScene = true;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Opens the backend and audio and loads the first scene. False (after logging why) when it cannot run.
+    bool start();
+
+    // One frame: HTTP callbacks, then the world's frame.
+    void frame(double dt);
+    // Draws the current frame (the window presents it; headless keeps it for screenshot()).
+    void render();
+    bool screenshot(const std::filesystem::path& png);
+    // Writes the store now; false when it could not.
+    bool flushStore();
+    // Quit hooks, a last store flush; safe to call twice. The destructor calls it.
+    void shutdown();
+
+    World& world() { return *world_; }
+    KeyValueStore& store() { return *store_; }
+    HttpClient& http() { return *http_; }
+    AssetLibrary& assets() { return *assets_; }
+    AudioDevice* audio() { return audio_.get(); }
+    SdlBackend& backend() { return *backend_; }
+    DesktopPlatform& platform() { return *platform_; }
+    const Settings& settings() const { return settings_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const RuntimeOptions& options() const { return options_; }
+
+private:
+    std::filesystem::path chooseDataDir();
+
+    RuntimeOptions options_;
+    Settings settings_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<SdlBackend> backend_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<DesktopPlatform> platform_;
+    bool started_ = false, shutDown_ = false;
+};
+
+// The level name of the settings' "logLevel".
+void applyLogLevel(const std::string& level);
+
+}  // namespace tw

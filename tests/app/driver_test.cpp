@@ -1,0 +1,191 @@
+// End-to-end checks of the headless driver on the engine test scenes.
+#include "app/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app.h"
+#include "engine/core/world.h"
+#include "engine/store/kv_store.h"
+#include "platform/desktop_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tw-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    tw::DriverOptions options() const {
+        tw::DriverOptions o;
+        o.dataDir = dir_;
+        o.startScene = "EngineTest";
+        return o;
+    }
+    fs::path dir_;
+};
+
+TEST_F(DriverTest, FailedExpectationStopsTheRunAndNamesItsLine) {
+    fs::create_directories(dir_);
+    fs::path script = dir_ / "fails.tws";
+    {
+        std::ofstream out(script);
+        out << "# counts one tap, then expects two\n"
+               "scene EngineTest\n"
+               "tap Canvas/CounterButton\n"
+               "expect text Canvas/CounterButton/Label \"Taps: 2\"\n"
+               "tap Canvas/CounterButton\n";
+    }
+    tw::CommandLine cl;
+    cl.headless = true;
+    cl.script = script.string();
+    cl.dataDir = (dir_ / "data").string();
+    std::ostringstream err;
+    EXPECT_EQ(tw::runHeadless(cl, err), 1);
+    EXPECT_EQ(err.str(), script.string() + ":4: expect text Canvas/CounterButton/Label \"Taps: 2\": the text is "
+                                           "\"Taps: 1\"\n");
+    // The run stopped there: the tap of line 5 never happened, and the quit flush wrote what line 3 counted.
+    auto store = tw::KeyValueStore::open(dir_ / "data" / "store.db");
+    EXPECT_EQ(store->getInt("EngineTaps"), 1);
+
+    cl.script = (dir_ / "absent.tws").string();
+    std::ostringstream err2;
+    EXPECT_EQ(tw::runHeadless(cl, err2), 1);
+    EXPECT_NE(err2.str().find("cannot be read"), std::string::npos);
+}
+
+TEST_F(DriverTest, BadLinesAreReportedBeforeAnythingRuns) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.started()) << d.error();
+    EXPECT_FALSE(d.runScript("tap Canvas/CounterButton\nwait soon\nexpect text\nfly away\n", "bad.tws"));
+    EXPECT_EQ(d.failure(),
+              "bad.tws:2: expected seconds (a number from 0), got 'soon'\n"
+              "bad.tws:3: expected: expect text PATH TEXT\n"
+              "bad.tws:4: unknown command 'fly'");
+    EXPECT_FALSE(d.store().hasKey("EngineTaps"));  // line 1 did not run
+}
+
+TEST_F(DriverTest, StepsThatCannotBeDoneFailNamingThePath) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.started());
+    struct Case {
+        std::string script, failure;
+    };
+    std::vector<Case> cases = {
+        {"tap Canvas/Hint", "t.tws:1: tap Canvas/Hint: node 'Canvas/Hint' is inactive"},
+        {"tap Canvas/Nothing", "t.tws:1: tap Canvas/Nothing: no node at 'Canvas/Nothing'"},
+        {"release", "t.tws:1: release: no finger is down (press first)"},
+        {"move 1 2", "t.tws:1: move 1 2 0.3: no finger is down (press first)"},
+        {"scene Nowhere", "t.tws:1: scene Nowhere: scene 'Nowhere' is not in the build list"},
+        {"resume", "t.tws:1: resume: the application is not paused"},
+        {"pause\nwait 1", "t.tws:2: wait 1: cannot advance frames: the application is paused (resume first)"},
+        {"resume\nexpect active Canvas/Hint", "t.tws:2: expect active Canvas/Hint: it is inactive"},
+        {"expect state Canvas/Star Pulse", "t.tws:1: expect state Canvas/Star Pulse: 'Canvas/Star' has no Animator"},
+        {"expect state Canvas/Heart Still",
+         "t.tws:1: expect state Canvas/Heart Still: the animator is in state 'Pulse'"},
+        {"expect text Canvas/Star x", "t.tws:1: expect text Canvas/Star \"x\": 'Canvas/Star' has no Text"},
+        {"expect store Nope 1", "t.tws:1: expect store Nope \"1\": 'Nope' is not stored"},
+        {"set-store N float 2.5\nexpect store N 2.6", "t.tws:2: expect store N \"2.6\": 'N' is float 2.5"},
+        {"set-store N int 2\nexpect no-store N", "t.tws:2: expect no-store N: 'N' is stored: int 2"},
+        {"expect sound engine/nothing stopped",
+         "t.tws:1: expect sound engine/nothing stopped: no sound is called 'engine/nothing'"},
+        {"expect sound engine/loop stopped", "t.tws:1: expect sound engine/loop stopped: it is playing"},
+        {"expect opened http://x.org", "t.tws:1: expect opened \"http://x.org\": no URL was opened"},
+        {"expect scene EngineSecond", "t.tws:1: expect scene EngineSecond: the scene is 'EngineTest'"},
+        {"expect missing Canvas", "t.tws:1: expect missing Canvas: 'Canvas' exists"},
+        {"log zebra crossing\nexpect log zebra crossing",
+         "t.tws:2: expect log \"zebra crossing\": no such log line since the previous"},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(d.runScript(c.script, "t.tws")) << c.script;
+        EXPECT_EQ(d.failure().substr(0, c.failure.size()), c.failure);
+    }
+}
+
+TEST_F(DriverTest, StoreSurvivesARestartOnTheSameDataFolder) {
+    {
+        tw::Driver first(options());
+        ASSERT_TRUE(first.runScript("tap Canvas/CounterButton\ntap Canvas/CounterButton\nset-store Name text Ada\n",
+                                    "first.tws"))
+            << first.failure();
+    }  // ends without a quit command: the exit flush writes the store
+    tw::Driver second(options());
+    EXPECT_TRUE(second.runScript("expect text Canvas/CounterButton/Label \"Taps: 2\"\n"
+                                 "expect store EngineTaps 2\nexpect store Name Ada\n",
+                                 "second.tws"))
+        << second.failure();
+}
+
+TEST_F(DriverTest, PauseFlushesTheStore) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.tap("Canvas/CounterButton")) << d.error();
+    auto onDisk = [&] { return tw::KeyValueStore::open(dir_ / "store.db")->getInt("EngineTaps"); };
+    EXPECT_EQ(onDisk(), 0);  // counted in memory only
+    ASSERT_TRUE(d.pause());
+    EXPECT_EQ(onDisk(), 1);
+    ASSERT_TRUE(d.resume());
+}
+
+TEST_F(DriverTest, TheGameQuittingEndsTheRun) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.runScript("scene EngineSecond\ntap Canvas/QuitButton\nexpect log Quit requested\n", "q.tws"))
+        << d.failure();
+    EXPECT_FALSE(d.runScript("wait 1", "after.tws"));
+    EXPECT_EQ(d.failure(), "after.tws:1: wait 1: cannot advance frames: the application has quit");
+}
+
+TEST_F(DriverTest, TapsLandOnNodeCentresAndReferenceCoordinates) {
+    // The same driver at another screen size: node centres and reference coordinates still meet the buttons.
+    auto o = options();
+    o.width = 720;
+    o.height = 1280;
+    tw::Driver d(o);
+    ASSERT_TRUE(d.started());
+    EXPECT_EQ(d.world().camera().screenWidth(), 720);
+    ASSERT_TRUE(d.tap("Canvas/CounterButton"));
+    ASSERT_TRUE(d.tapAt({540, 960 + 260}));  // the counter sits 260 reference px below the centre
+    ASSERT_TRUE(d.tapAt({540, 100}));        // the title: nothing to press
+    EXPECT_EQ(d.store().getInt("EngineTaps"), 2);
+    ASSERT_TRUE(d.tapAt({540, 960 + 730}));  // the next-scene button
+    ASSERT_TRUE(d.step(1));
+    EXPECT_EQ(d.world().activeSceneName(), "EngineSecond");
+}
+
+TEST_F(DriverTest, ToastFadesOutOnItsOwn) {
+    tw::Driver d(options());
+    d.platform().showToast("Thank you!");
+    ASSERT_TRUE(d.step(1));
+    tw::Node* panel = d.world().findQuiet("Toast/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    ASSERT_TRUE(d.loadScene("EngineSecond"));  // the toast survives scene loads
+    ASSERT_TRUE(d.wait(2.6));
+    EXPECT_FALSE(panel->activeInHierarchy());
+    d.platform().showToast("Again");
+    ASSERT_TRUE(d.runScript("expect active Toast/Panel\nexpect text Toast/Panel/Label Again\n", "t.tws"))
+        << d.failure();
+}
+
+TEST_F(DriverTest, HeadlessRunsAreReproducible) {
+    auto run = [&](const std::string& sub) {
+        auto o = options();
+        o.dataDir = dir_ / sub;
+        tw::Driver d(o);
+        d.wait(0.5);
+        return std::make_pair(d.world().random().range(0, 1000000), d.world().wallClock().now().format());
+    };
+    auto a = run("a"), b = run("b");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.second, "2026-01-01 10:00:00");
+}
+
+}  // namespace
