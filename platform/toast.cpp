@@ -41,7 +41,7 @@ void Toast::show(const std::string& text, double seconds) {
         Node& panel = world_.createUiNode("Panel", root);
         panel.rect().anchorMin = panel.rect().anchorMax = {0.5f, 0.0f};
         panel.rect().pivot = {0.5f, 0.0f};
-        panel.setAnchoredPosition({0, 260});
+        panel.setAnchoredPosition({0, 200});
         panel.setSizeDelta({860, 150});
         auto& group = panel.add<CanvasGroup>();
         group.blocksRaycasts = false;  // a toast never takes the child's finger
@@ -54,7 +54,7 @@ void Toast::show(const std::string& text, double seconds) {
         label.rect().anchorMax = {1, 1};
         label.setSizeDelta({-60, -30});
         auto& t = label.add<Text>();
-        t.fontSize = 44;
+        t.fontSize = 50;
         t.alignment = TextAlign::MiddleCenter;
         t.color = {1, 1, 1, 1};
         t.raycast = false;
