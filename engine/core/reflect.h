@@ -55,6 +55,11 @@ public:
     // Node paths are resolved once the whole file is built; assign gets nullptr when unresolved.
     virtual void deferNode(const std::string& path, std::function<void(Node*)> assign) = 0;
     virtual void checkAsset(const std::string& kind, const std::string& name) = 0;  // "sprite", "sound", ...
+    // A binding calls operation op on the node at targetPath (a path like deferNode's), on its first component
+    // of type component, or on the first component that has op when component is empty. The asset check
+    // reports bindings whose operation does not exist.
+    virtual void checkOperation(const std::string& /*targetPath*/, const std::string& /*component*/,
+                                const std::string& /*op*/) {}
 };
 
 // Maps nodes of an original subtree to their copies during instantiate; outside nodes map to themselves.

@@ -1,0 +1,126 @@
+#pragma once
+// Everything that ships with the game, found by name under one assets folder:
+//   scenes/<Context>/<Name>.scene.json        prefabs/<Context>/<Name>.prefab.json
+//   animators/<Context>/<Name>.controller.json  animations/<Context>/<Name>.clip.json
+//   sprites/<game>/<name>.svg|.png            sounds/<name>.wav|.ogg
+//   fonts/<name>.ttf (falls back to DejaVu Sans)   text/<name>.xml|.txt|.json (packaged texts)
+//   build.json                                the build list: scene name -> build position
+// Names are paths below the kind's folder without the suffix ("Hospital/HospitalLevel", "hospital/sponge").
+// A scene or prefab file is built in two phases: every node and component first (no hooks), then node paths
+// are resolved, then created/enabled hooks run in tree order. Component overrides of a prefab instance name
+// the component as "Type" (the first of that type on the node) or "Type#n" (counting from 0, so "Image#1" is
+// the second Image).
+#include <any>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace tw {
+
+enum class AssetKind { Scene, Prefab, Controller, Clip, Sprite, Sound, Font, Text };
+const char* assetKindName(AssetKind k);
+
+struct SpriteInfo {
+    std::string name;
+    std::filesystem::path file;
+    float width = 0, height = 0;  // native size in pixels (SVG: its width/height or viewBox)
+    bool svg = false;
+};
+
+class AssetLibrary : public SceneSource {
+public:
+    explicit AssetLibrary(std::filesystem::path root);
+    ~AssetLibrary() override;
+    const std::filesystem::path& root() const { return root_; }
+    static std::filesystem::path defaultRoot();  // TW_ASSETS env, next to the executable, or the source tree
+
+    // Files by kind and name; nullopt when absent. Names that would leave the kind's folder are refused.
+    std::optional<std::filesystem::path> find(AssetKind kind, std::string_view name) const;
+    bool exists(AssetKind kind, std::string_view name) const { return find(kind, name).has_value(); }
+    std::vector<std::string> list(AssetKind kind) const;  // every name of a kind, sorted
+    // Parsed JSON files, cached; nullptr (after one log line) when missing or malformed.
+    const nlohmann::json* json(AssetKind kind, std::string_view name);
+    std::optional<std::string> text(std::string_view name) const;  // packaged text resource
+
+    // Sprites are interned: ids are stable for the run, 0 means none.
+    uint32_t spriteId(std::string_view name);
+    const SpriteInfo* sprite(uint32_t id) const;
+    // Fonts likewise; id 0 is the default font.
+    uint32_t fontId(std::string_view name);
+    std::filesystem::path fontFile(uint32_t id) const;
+
+    // Any derived object cached by key, e.g. parsed animator controllers.
+    template <class T>
+    std::shared_ptr<const T> cached(const std::string& key, const std::function<std::shared_ptr<const T>()>& make) {
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return std::any_cast<std::shared_ptr<const T>>(it->second);
+        auto v = make();
+        cache_[key] = v;
+        return v;
+    }
+
+    // SceneSource.
+    int sceneCount() const override;
+    std::string sceneName(int buildIndex) const override;
+    int buildIndex(const std::string& name) const override;
+    bool buildScene(World& world, const std::string& name) override;
+
+    // Prefabs: builds a copy under parent (nullptr: a root), applies overrides (same form as in scene
+    // files), runs the created/enabled hooks. nullptr (after logging) on failure.
+    Node* instantiatePrefab(World& world, std::string_view name, Node* parent = nullptr);
+
+    // Builds a scene from JSON text as if it were the file named label (tools, fuzzing). Errors are logged
+    // and, when errors is given, also returned there; false when the text is not a scene at all.
+    bool buildSceneFromText(World& world, std::string_view text, const std::string& label,
+                            std::vector<std::string>* errors = nullptr);
+
+    // Loads every scene, prefab and controller and reports each authoring error as "file: item: problem".
+    std::vector<std::string> checkAll();
+    // Extra checks run by checkAll (e.g. animator controllers checked by the animation code); register once
+    // from a static initialiser. Each appends "file: item: problem" lines.
+    using Check = std::function<void(AssetLibrary& scratch, std::vector<std::string>& errors)>;
+    static void addCheck(Check check);
+
+    // "scenes/Engine/EngineTest.scene.json": a file below the root as error messages name it.
+    std::string displayPath(const std::filesystem::path& file) const;
+    // The scene file for a build-list name ("EngineTest") or a full name ("Engine/EngineTest").
+    std::optional<std::string> sceneFullName(std::string_view name);
+    // Refuses names with "..", absolute paths, backslashes, control characters or empty segments.
+    static bool validName(std::string_view name);
+
+private:
+    friend class SceneLoader;
+    struct Quiet {};
+    AssetLibrary(Quiet, std::filesystem::path root);  // no build list read, nothing logged: checkAll's scratch view
+    bool loadBuildList();
+    std::vector<std::string> readBuildList(std::vector<std::string>* errors);
+    const nlohmann::json* parsedJson(AssetKind kind, std::string_view name, std::string* error);
+    const std::map<std::string, std::vector<std::string>, std::less<>>& sceneIndex();
+    std::filesystem::path root_;
+    std::vector<std::string> build_;
+    bool buildLoaded_ = false;
+    struct CachedJson {
+        std::unique_ptr<nlohmann::json> doc;  // null when missing or malformed
+        std::string error;
+    };
+    std::map<std::string, CachedJson, std::less<>> jsonCache_;
+    std::map<std::string, std::vector<std::string>, std::less<>> sceneIndex_;  // bare name -> full names
+    bool sceneIndexBuilt_ = false;
+    std::deque<SpriteInfo> sprites_;  // a deque so sprite() pointers stay valid while more are interned
+    std::map<std::string, uint32_t, std::less<>> spriteIds_;
+    std::vector<std::filesystem::path> fonts_;
+    std::map<std::string, uint32_t, std::less<>> fontIds_;
+    std::map<std::string, std::any> cache_;
+};
+
+}  // namespace tw
