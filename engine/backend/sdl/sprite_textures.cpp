@@ -1,0 +1,225 @@
+#include "engine/backend/sdl/sprite_textures.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "engine/assets/asset_library.h"
+#include "engine/core/log.h"
+
+namespace tw {
+namespace {
+
+constexpr uintmax_t kMaxSvgBytes = 8u << 20;
+constexpr float kStandInRatio = 1.25f;  // how far a neighbouring size may be stretched while a new one settles
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SurfacePtr toArgb(SurfacePtr s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+SurfacePtr blank(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+}
+
+// Bilinear resampling, halving first so that large reductions do not skip pixels.
+SurfacePtr resample(SDL_Surface* src, int w, int h) {
+    SurfacePtr cur;
+    SDL_Surface* from = src;
+    while (from->w >= 2 * w && from->h >= 2 * h) {
+        SurfacePtr half = blank(from->w / 2, from->h / 2);
+        if (!half || SDL_SoftStretchLinear(from, nullptr, half.get(), nullptr) != 0) return nullptr;
+        cur = std::move(half);
+        from = cur.get();
+    }
+    SurfacePtr out = blank(w, h);
+    if (!out || SDL_SoftStretchLinear(from, nullptr, out.get(), nullptr) != 0) return nullptr;
+    return out;
+}
+
+void mirror(SDL_Surface* s, bool x, bool y) {
+    if (!x && !y) return;
+    auto row = [s](int r) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + r * s->pitch); };
+    if (x)
+        for (int r = 0; r < s->h; ++r) std::reverse(row(r), row(r) + s->w);
+    if (y)
+        for (int a = 0, b = s->h - 1; a < b; ++a, --b) std::swap_ranges(row(a), row(a) + s->w, row(b));
+}
+
+bool readFile(const std::filesystem::path& p, std::string& out, std::string& why) {
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(p, ec);
+    if (ec) return why = "cannot read it (" + ec.message() + ")", false;
+    if (size > kMaxSvgBytes) return why = "file too large (" + std::to_string(size) + " bytes)", false;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return why = "cannot open it", false;
+    out.assign(size_t(size), '\0');
+    in.read(out.data(), std::streamsize(size));
+    out.resize(size_t(in.gcount()));
+    return true;
+}
+
+}  // namespace
+
+SpriteTextures::~SpriteTextures() { releaseAll(); }
+
+void SpriteTextures::setRenderer(SDL_Renderer* renderer, int maxW, int maxH) {
+    if (renderer != renderer_) dropTextures();
+    renderer_ = renderer;
+    maxW_ = maxW > 0 ? std::min(maxW, 4096) : 4096;
+    maxH_ = maxH > 0 ? std::min(maxH, 4096) : 4096;
+}
+
+void SpriteTextures::beginFrame(const AssetLibrary* lib) {
+    if (lib == lib_ && (!lib || lib->root() == libRoot_)) return;
+    releaseAll();
+    lib_ = lib;
+    libRoot_ = lib ? lib->root() : std::filesystem::path();
+}
+
+void SpriteTextures::dropTextures() {
+    lru_.clear();
+    settle_.clear();
+}
+
+void SpriteTextures::releaseAll() {
+    dropTextures();
+    for (auto& s : sources_)
+        if (s.png) SDL_FreeSurface(s.png);
+    sources_.clear();
+    reported_.clear();
+}
+
+void SpriteTextures::reportOnce(uint32_t id, const std::string& what) {
+    if (id >= reported_.size()) reported_.resize(id + 1, 0);
+    if (reported_[id]) return;
+    reported_[id] = 1;
+    log::error(what);
+}
+
+SpriteTextures::Source* SpriteTextures::source(AssetLibrary* lib, uint32_t id) {
+    if (id >= sources_.size()) sources_.resize(id + 1);
+    Source& s = sources_[id];
+    if (s.state != Source::State::Unknown) return s.state == Source::State::Broken ? nullptr : &s;
+    s.state = Source::State::Broken;
+    const SpriteInfo* info = lib ? lib->sprite(id) : nullptr;
+    if (!info) {
+        reportOnce(id, lib ? log::cat("Sprite #", id, " is not known; drawing a placeholder")
+                           : std::string("Sprites drawn without an asset library; drawing placeholders"));
+        return nullptr;
+    }
+    std::string shown = lib->displayPath(info->file);
+    s.width = info->width;
+    s.height = info->height;
+    if (info->svg) {
+        std::string why;
+        if (!readFile(info->file, s.svg, why)) {
+            reportOnce(id, log::cat(shown, ": ", why, "; drawing a placeholder"));
+            return nullptr;
+        }
+        s.state = Source::State::Svg;
+        return &s;
+    }
+    SurfacePtr img = toArgb(SurfacePtr(IMG_Load(info->file.c_str())));
+    if (!img) {
+        reportOnce(id, log::cat(shown, ": does not decode (", IMG_GetError(), "); drawing a placeholder"));
+        return nullptr;
+    }
+    s.width = float(img->w);
+    s.height = float(img->h);
+    s.png = img.release();
+    s.state = Source::State::Png;
+    return &s;
+}
+
+SDL_Surface* SpriteTextures::rasterise(const Source& src, int w, int h) {
+    SurfacePtr out;
+    if (src.state == Source::State::Svg) {
+        // The rasteriser keeps the picture's aspect: ask for the side that makes it cover w x h, then
+        // resample the few surplus pixels away.
+        int askW = w, askH = h;
+        if (src.width > 0 && src.height > 0) (float(w) / src.width >= float(h) / src.height ? askH : askW) = 0;
+        SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), int(src.svg.size()));
+        if (!rw) return nullptr;
+        out = toArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, askW, askH)));
+        SDL_RWclose(rw);
+    } else if (src.png) {
+        if (src.png->w == w && src.png->h == h)
+            out = SurfacePtr(SDL_DuplicateSurface(src.png));
+        else
+            return resample(src.png, w, h).release();
+    }
+    if (out && (out->w != w || out->h != h)) out = resample(out.get(), w, h);
+    return out.release();
+}
+
+CachedTexture* SpriteTextures::standIn(const Key& k) {
+    CachedTexture* best = nullptr;
+    float bestScore = 0;
+    for (auto& [key, e] : lru_.entries()) {
+        if (key.id != k.id || key.flips != k.flips || !e.texture) continue;
+        float rw = float(k.w) / float(key.w), rh = float(k.h) / float(key.h);
+        if (rw > kStandInRatio || rw * kStandInRatio < 1 || rh > kStandInRatio || rh * kStandInRatio < 1) continue;
+        float score = std::fabs(std::log(rw)) + std::fabs(std::log(rh));
+        if (!best || score < bestScore) best = &e, bestScore = score;
+    }
+    return best;
+}
+
+bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame,
+                         Pick& out) {
+    if (!renderer_) return false;
+    Source* src = source(lib, id);
+    if (!src) return false;
+    int cw = std::clamp(w, 1, maxW_), ch = std::clamp(h, 1, maxH_);
+    Key k{id, uint16_t(cw), uint16_t(ch), uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+    const bool clamped = cw != w || ch != h;
+    if (CachedTexture* e = lru_.find(k)) {
+        e->lastUsed = frame;
+        if (!e->texture) return false;
+        out = {e->texture, e->w, e->h, !clamped};
+        return true;
+    }
+    if (CachedTexture* e = standIn(k); e && !settle_.settled(KeyHash{}(k), frame)) {
+        e->lastUsed = frame;
+        ++standIns_;
+        out = {e->texture, e->w, e->h, false};
+        return true;
+    }
+    ++rasterised_;
+    SurfacePtr surface(rasterise(*src, cw, ch));
+    SDL_Texture* tex = nullptr;
+    if (!surface) {
+        reportOnce(id, log::cat(lib->displayPath(lib->sprite(id)->file), ": cannot be drawn at ", cw, "x", ch, " (",
+                                SDL_GetError(), "); drawing a placeholder"));
+        // A picture that does not parse will not parse at another size either.
+        if (src->state == Source::State::Svg) {
+            src->state = Source::State::Broken;
+            std::string().swap(src->svg);
+        }
+    } else {
+        mirror(surface.get(), flipX, flipY);
+        tex = SDL_CreateTextureFromSurface(renderer_, surface.get());
+        if (!tex) {
+            reportOnce(id, log::cat(lib->displayPath(lib->sprite(id)->file), ": no texture at ", cw, "x", ch, " (",
+                                    SDL_GetError(), ")"));
+        } else {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        }
+    }
+    CachedTexture& e = lru_.insert(k, tex, cw, ch, frame);
+    if (!tex) return false;
+    out = {e.texture, e.w, e.h, !clamped};
+    return true;
+}
+
+}  // namespace tw

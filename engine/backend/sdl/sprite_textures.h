@@ -1,0 +1,82 @@
+#pragma once
+// Sprites as textures at the size they are drawn: SVGs rasterised at that size, PNGs decoded once and
+// resampled. Drawing a texture 1:1 is several times cheaper on the software renderer than drawing it
+// scaled, and rasterising an SVG costs milliseconds, so both happen once per size and are cached.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/texture_lru.h"
+
+namespace tw {
+
+class AssetLibrary;
+
+class SpriteTextures {
+public:
+    struct Pick {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool exact = false;  // the texture has the asked size (else it stands in and is drawn scaled)
+    };
+    static constexpr size_t kDefaultBudget = size_t(128) << 20;
+
+    SpriteTextures() = default;
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight);
+    void setBudget(size_t bytes) { budget_ = bytes; }
+    // Forgets everything when the library is not the one the cache was filled from.
+    void beginFrame(const AssetLibrary* lib);
+    // The texture for sprite id drawn at w x h pixels, mirrored as asked. False when the sprite is missing or
+    // broken (logged once): the caller draws a placeholder.
+    bool get(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame, Pick& out);
+    void endFrame(uint64_t frame) { lru_.trim(budget_, frame); }
+    void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
+    void dropTextures();  // the renderer lost them; sources stay
+    void releaseAll();
+
+    size_t textureCount() const { return lru_.size(); }
+    size_t textureBytes() const { return lru_.bytes(); }
+    uint64_t rasterised() const { return rasterised_; }
+    uint64_t standIns() const { return standIns_; }
+
+private:
+    struct Key {
+        uint32_t id;
+        uint16_t w, h;
+        uint8_t flips;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return size_t(mixHash(mixHash(mixHash(k.id, k.w), k.h), k.flips)); }
+    };
+    struct Source {
+        enum class State : uint8_t { Unknown, Svg, Png, Broken } state = State::Unknown;
+        std::string svg;              // the file's text
+        SDL_Surface* png = nullptr;   // decoded, ARGB8888
+        float width = 0, height = 0;  // native size
+    };
+    Source* source(AssetLibrary* lib, uint32_t id);
+    SDL_Surface* rasterise(const Source& src, int w, int h);
+    CachedTexture* standIn(const Key& k);
+    void reportOnce(uint32_t id, const std::string& what);
+
+    SDL_Renderer* renderer_ = nullptr;
+    int maxW_ = 4096, maxH_ = 4096;
+    size_t budget_ = kDefaultBudget;
+    TextureLru<Key, KeyHash, std::equal_to<>> lru_;
+    SettleTracker settle_;
+    std::vector<Source> sources_;  // by sprite id
+    std::vector<uint8_t> reported_;
+    const AssetLibrary* lib_ = nullptr;
+    std::filesystem::path libRoot_;
+    uint64_t rasterised_ = 0, standIns_ = 0;
+};
+
+}  // namespace tw

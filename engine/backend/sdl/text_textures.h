@@ -1,0 +1,116 @@
+#pragma once
+// Text as white textures (tinted when drawn), one per string, font, pixel size, wrap width and alignment.
+// Lines are broken here and each line is split into directional runs, so that Persian reads right to
+// left with its numbers and Latin words the right way round; HarfBuzz (inside SDL_ttf) shapes each run.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/backend/sdl/texture_lru.h"
+
+namespace tw {
+
+class AssetLibrary;
+
+class TextTextures {
+public:
+    struct Pick {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float scale = 1;  // draw size / texture size (1 unless a neighbouring size stands in)
+        bool exact = true;
+    };
+    // Horizontal placement of lines inside a block of several lines.
+    enum class Align : uint8_t { Left, Center, Right };
+    static constexpr size_t kDefaultBudget = size_t(32) << 20;
+    static constexpr int kMaxPixels = 1024;
+
+    TextTextures() = default;
+    ~TextTextures();
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
+
+    void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight);
+    void setBudget(size_t bytes) { budget_ = bytes; }
+    void beginFrame(const AssetLibrary* lib);
+    // wrapWidth 0: break at newlines only. False when there is nothing to draw (empty, or failed: logged once).
+    bool get(AssetLibrary* lib, std::string_view text, uint32_t font, int pixels, int wrapWidth, Align align,
+             uint64_t frame, Pick& out);
+    void endFrame(uint64_t frame);
+    void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
+    void dropTextures();
+    void releaseAll();
+
+    // Lays out and renders without caching (white on transparent, ARGB8888); for the cache and for tests.
+    SDL_Surface* render(TTF_Font* font, std::string_view text, int wrapWidth, Align align);
+    TTF_Font* font(AssetLibrary* lib, uint32_t id, int pixels, uint64_t frame);
+
+    size_t textureCount() const { return lru_.size(); }
+    size_t textureBytes() const { return lru_.bytes(); }
+    size_t fontCount() const { return fonts_.size(); }
+    uint64_t rendered() const { return rendered_; }
+    uint64_t standIns() const { return standIns_; }
+
+private:
+    struct Key {
+        std::string text;
+        uint32_t font;
+        int pixels, wrap;
+        Align align;
+    };
+    struct KeyView {
+        std::string_view text;
+        uint32_t font;
+        int pixels, wrap;
+        Align align;
+    };
+    static KeyView view(const Key& k) { return {k.text, k.font, k.pixels, k.wrap, k.align}; }
+    static KeyView view(const KeyView& k) { return k; }
+    struct KeyHash {
+        using is_transparent = void;
+        template <class K>
+        size_t operator()(const K& key) const {
+            KeyView k = view(key);
+            uint64_t h = std::hash<std::string_view>{}(k.text);
+            return size_t(
+                mixHash(mixHash(mixHash(mixHash(h, k.font), uint64_t(k.pixels)), uint64_t(k.wrap)), uint64_t(k.align)));
+        }
+    };
+    struct KeyEq {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            KeyView x = view(a), y = view(b);
+            return x.font == y.font && x.pixels == y.pixels && x.wrap == y.wrap && x.align == y.align &&
+                   x.text == y.text;
+        }
+    };
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    const std::string* fontData(const std::filesystem::path& file);
+    CachedTexture* standIn(const KeyView& k, int& pixels);
+    void reportOnce(const std::string& key, const std::string& what);
+
+    SDL_Renderer* renderer_ = nullptr;
+    int maxW_ = 8192, maxH_ = 8192;
+    size_t budget_ = kDefaultBudget;
+    TextureLru<Key, KeyHash, KeyEq> lru_;
+    SettleTracker settle_;
+    std::unordered_map<uint64_t, OpenFont> fonts_;                   // (font id, pixels)
+    std::map<std::string, std::unique_ptr<std::string>> fontFiles_;  // file bytes, kept while fonts use them
+    std::map<std::string, bool> reported_;
+    const AssetLibrary* lib_ = nullptr;
+    std::filesystem::path libRoot_;
+    uint64_t rendered_ = 0, standIns_ = 0;
+};
+
+}  // namespace tw

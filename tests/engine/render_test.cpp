@@ -1,0 +1,628 @@
+// The SDL backend, headless: what lands on which pixel, the texture caches, text direction, read-back and
+// the translation of SDL events into engine input.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "engine/assets/asset_library.h"
+#include "engine/backend/sdl/bidi.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/render/graphic.h"
+
+// Counts every C++ allocation of the test program; the backend's steady-state frames must make none.
+static std::atomic<uint64_t> gAllocations{0};
+void* operator new(size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// Out of line: inlined into this file's own new-expressions, GCC would take malloc/free for a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace rendertest {
+
+// Emits the commands it is given, as they are: the tests place things in screen pixels directly.
+class Quads : public tw::Graphic {
+    TW_COMPONENT(Quads)
+public:
+    std::vector<tw::DrawCommand> commands;
+    std::vector<tw::DrawVertex> vertices;  // for Geometry commands, firstVertex counted from here
+    static void describe(tw::TypeBuilder<Quads>&) {}
+    void emit(tw::DrawContext& ctx) const override {
+        uint32_t base = uint32_t(ctx.list->vertices.size());
+        ctx.list->vertices.insert(ctx.list->vertices.end(), vertices.begin(), vertices.end());
+        for (auto c : commands) {
+            c.firstVertex += base;
+            ctx.list->commands.push_back(c);
+        }
+    }
+};
+
+}  // namespace rendertest
+TW_REGISTER_AS(rendertest::Quads, "RenderTestQuads")
+
+using namespace tw;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int W = 540, H = 960;
+constexpr Color kRed{1, 0, 0, 1}, kWhite{1, 1, 1, 1};
+
+// Left half red, right half blue, 100 x 50.
+constexpr const char* kHalvesSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50' viewBox='0 0 100 50'>"
+    "<rect x='0' y='0' width='50' height='50' fill='#ff0000'/><rect x='50' y='0' width='50' height='50' "
+    "fill='#0000ff'/>"
+    "</svg>";
+
+struct Rgb {
+    int r, g, b;
+};
+
+DrawCommand rect(Vec2 center, Vec2 size, Color color, float rotation = 0) {
+    DrawCommand c;
+    c.kind = DrawKind::Rect;
+    c.center = center;
+    c.size = size;
+    c.color = color;
+    c.rotation = rotation;
+    return c;
+}
+
+class Render : public ::testing::Test {
+protected:
+    fs::path root;
+    std::unique_ptr<AssetLibrary> assets;
+    World world;
+    SdlBackend backend;
+    rendertest::Quads* quads = nullptr;
+    std::vector<uint32_t> pixels;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        root = fs::temp_directory_path() / ("tw-render-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root / "sprites/test");
+        writeSprite("halves", kHalvesSvg);
+        writeSprite("broken", "<svg this is not");
+        std::ofstream(root / "build.json") << R"({"scenes": []})";
+        assets = std::make_unique<AssetLibrary>(root);
+        world.services().assets = assets.get();
+        BackendOptions o;
+        o.headless = true;
+        o.width = W;
+        o.height = H;
+        ASSERT_TRUE(backend.init(o));
+        quads = &world.createNode("Quads").add<rendertest::Quads>();
+    }
+    void TearDown() override {
+        backend.shutdown();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void writeSprite(const std::string& name, const std::string& text) {
+        std::ofstream(root / "sprites/test" / (name + ".svg")) << text;
+    }
+    DrawCommand sprite(const char* name, Vec2 center, Vec2 size) {
+        DrawCommand c;
+        c.kind = DrawKind::Sprite;
+        c.asset = assets->spriteId(std::string("test/") + name);
+        c.center = center;
+        c.size = size;
+        return c;
+    }
+    DrawCommand text(const std::string& s, Vec2 center, Vec2 size, float px, TextAlign align) {
+        static std::vector<std::unique_ptr<std::string>> keep;  // commands point at their text
+        keep.push_back(std::make_unique<std::string>(s));
+        DrawCommand c;
+        c.kind = DrawKind::Text;
+        c.text = keep.back().get();
+        c.center = center;
+        c.size = size;
+        c.fontPixels = px;
+        c.align = align;
+        return c;
+    }
+    void show(std::vector<DrawCommand> commands) {
+        quads->commands = std::move(commands);
+        frame();
+    }
+    void frame() {
+        backend.render(world);
+        pixels.assign(size_t(W) * H, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), W * 4), 0);
+    }
+    // Screen pixel (x right, y up from the bottom).
+    Rgb at(int x, int y) const {
+        uint32_t p = pixels[size_t(H - 1 - y) * W + size_t(x)];
+        return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+    }
+    bool lit(int x, int y) const {
+        Rgb c = at(x, y);
+        return c.r + c.g + c.b > 200;
+    }
+    // Bounding box of lit pixels: x0, y0, x1, y1 (inclusive, y up); x0 > x1 when nothing is lit.
+    std::array<int, 4> litBox() const {
+        std::array<int, 4> b{W, H, -1, -1};
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (lit(x, y)) b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+        return b;
+    }
+};
+
+#define EXPECT_RGB_NEAR(c, R, G, B, tol)      \
+    do {                                      \
+        Rgb c_ = (c);                         \
+        EXPECT_NEAR(c_.r, R, tol) << "red";   \
+        EXPECT_NEAR(c_.g, G, tol) << "green"; \
+        EXPECT_NEAR(c_.b, B, tol) << "blue";  \
+    } while (0)
+
+}  // namespace
+
+TEST_F(Render, HeadlessOutputIsTheCameraScreen) {
+    EXPECT_EQ(backend.width(), W);
+    EXPECT_EQ(backend.height(), H);
+    world.camera().setScreenSize(100, 100);
+    frame();
+    EXPECT_EQ(world.camera().screenWidth(), W);
+    EXPECT_EQ(world.camera().screenHeight(), H);
+    EXPECT_RGB_NEAR(at(10, 10), 26, 26, 31, 1);  // the list's clear colour
+}
+
+TEST_F(Render, RectanglesLandWithYUpAndBlend) {
+    show({rect({100, 50}, {40, 20}, kRed), rect({400, 800}, {100, 100}, kWhite),
+          rect({400, 800}, {100, 100}, {0, 0, 1, 0.5f}), rect({270, 480}, {200, 10}, kRed, 90)});
+    EXPECT_RGB_NEAR(at(100, 50), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(81, 41), 255, 0, 0, 0);        // inside, near the lower left corner
+    EXPECT_RGB_NEAR(at(78, 50), 26, 26, 31, 1);       // just left of it
+    EXPECT_RGB_NEAR(at(100, 62), 26, 26, 31, 1);      // just above it
+    EXPECT_RGB_NEAR(at(100, H - 50), 26, 26, 31, 1);  // y is not flipped the wrong way
+    EXPECT_RGB_NEAR(at(400, 800), 128, 128, 255, 2);  // half blue over white
+    // A quarter turn stands the bar upright.
+    EXPECT_RGB_NEAR(at(270, 570), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(330, 480), 26, 26, 31, 1);
+}
+
+TEST_F(Render, RotationIsCounterClockwiseOnScreen) {
+    for (auto kind : {DrawKind::Rect, DrawKind::Sprite}) {
+        SCOPED_TRACE(int(kind));
+        DrawCommand bar =
+            kind == DrawKind::Rect ? rect({270, 480}, {300, 12}, kRed) : sprite("halves", {270, 480}, {300, 12});
+        bar.rotation = 45;
+        show({bar});
+        // The bar's right end rises to the upper right.
+        EXPECT_TRUE(lit(270 + 80, 480 + 80));
+        EXPECT_TRUE(lit(270 - 80, 480 - 80));
+        EXPECT_FALSE(lit(270 + 80, 480 - 80));
+        EXPECT_FALSE(lit(270 - 80, 480 + 80));
+    }
+}
+
+TEST_F(Render, SvgSpriteIsRasterisedAtTheDrawnSize) {
+    show({sprite("halves", {270, 480}, {200, 100})});
+    EXPECT_RGB_NEAR(at(180, 480), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(360, 480), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(270 - 99, 480 - 49), 255, 0, 0, 2);  // corners are inside: drawn at 200 x 100, not 100 x 50
+    EXPECT_RGB_NEAR(at(270 + 99, 480 + 49), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(270 + 102, 480), 26, 26, 31, 1);
+    RenderStats st = backend.stats();
+    EXPECT_EQ(st.spritesRasterised, 1u);
+    EXPECT_EQ(st.spriteBytes, 200u * 100u * 4u);
+}
+
+TEST_F(Render, SpriteTintMirrorAndWindow) {
+    struct Case {
+        const char* what;
+        bool flipX;
+        float rotation;
+        float u1;
+        Color color;
+        Rgb left, right;  // at 60 px either side of the centre
+    };
+    const Rgb bg{26, 26, 31};
+    const Case cases[] = {
+        {"plain", false, 0, 1, kWhite, {255, 0, 0}, {0, 0, 255}},
+        {"mirrored", true, 0, 1, kWhite, {0, 0, 255}, {255, 0, 0}},
+        {"half turn", false, 180, 1, kWhite, {0, 0, 255}, {255, 0, 0}},
+        {"mirrored half turn", true, 180, 1, kWhite, {255, 0, 0}, {0, 0, 255}},
+        {"tinted", false, 0, 1, {1, 1, 1, 0.5f}, {140, 13, 15}, {13, 13, 143}},
+        {"left half window", false, 0, 0.5f, kWhite, {255, 0, 0}, bg},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // A window shows part of the picture at the picture's scale: half the width for half the picture.
+        DrawCommand c = sprite("halves", {270, 480}, {200 * k.u1, 100});
+        if (k.u1 < 1) c.center.x = 270 - 50;
+        c.flipX = k.flipX;
+        c.rotation = k.rotation;
+        c.u1 = k.u1;
+        c.color = k.color;
+        show({c});
+        EXPECT_RGB_NEAR(at(210, 480), k.left.r, k.left.g, k.left.b, 3);
+        EXPECT_RGB_NEAR(at(330, 480), k.right.r, k.right.g, k.right.b, 3);
+    }
+}
+
+TEST_F(Render, GeometryUsesTheSpriteTexture) {
+    // A triangle over the left half of the picture's place, textured with its left (red) half.
+    DrawCommand c = sprite("halves", {270, 480}, {200, 100});
+    c.kind = DrawKind::Geometry;
+    c.vertexCount = 3;
+    quads->vertices = {{{170, 430}, {0, 1}, kWhite}, {{270, 430}, {0.5f, 1}, kWhite}, {{170, 530}, {0, 0}, kWhite}};
+    show({c});
+    EXPECT_RGB_NEAR(at(190, 450), 255, 0, 0, 3);
+    EXPECT_RGB_NEAR(at(260, 520), 26, 26, 31, 1);  // outside the triangle
+}
+
+TEST_F(Render, BrokenAndMissingSpritesDrawMagentaAndLogOnce) {
+    log::Capture logs;
+    DrawCommand broken = sprite("broken", {100, 100}, {50, 50});
+    DrawCommand none = rect({300, 100}, {50, 50}, kWhite);
+    none.kind = DrawKind::Sprite;  // no picture at all
+    for (int i = 0; i < 3; ++i) show({broken, none});
+    EXPECT_RGB_NEAR(at(100, 100), 255, 0, 255, 0);
+    EXPECT_RGB_NEAR(at(300, 100), 255, 0, 255, 0);
+    int brokenLines = 0, noneLines = 0;
+    for (auto& l : logs.lines()) {
+        if (l.find("broken.svg") != std::string::npos && l.find("placeholder") != std::string::npos) ++brokenLines;
+        if (l.find("without a picture") != std::string::npos) ++noneLines;
+    }
+    EXPECT_EQ(brokenLines, 1);
+    EXPECT_EQ(noneLines, 1);
+}
+
+TEST_F(Render, SteadyFramesRasteriseAndAllocateNothing) {
+    DrawCommand spin = sprite("halves", {270, 300}, {120, 60});
+    spin.rotation = 30;
+    DrawCommand flipped = sprite("halves", {270, 500}, {90, 45});
+    flipped.flipX = true;
+    DrawCommand fan = sprite("halves", {270, 700}, {100, 50});
+    fan.kind = DrawKind::Geometry;
+    fan.vertexCount = 3;
+    quads->vertices = {{{220, 675}, {0, 1}, kWhite}, {{320, 675}, {1, 1}, kWhite}, {{270, 725}, {0.5f, 0}, kWhite}};
+    show({sprite("halves", {100, 100}, {200, 100}), spin, flipped, fan, rect({400, 100}, {50, 50}, kRed, 10),
+          text("Hello there", {270, 850}, {400, 60}, 32, TextAlign::MiddleCenter),
+          text("سلام 12", {270, 900}, {400, 60}, 32, TextAlign::MiddleRight)});
+    // Sizes near one another start from a stand-in and get their own raster after a few frames.
+    for (int i = 0; i < 10; ++i) backend.render(world);
+    RenderStats warm = backend.stats();
+    int sdlAllocations = SDL_GetNumAllocations();
+    for (int i = 0; i < 100; ++i) backend.render(world);
+    RenderStats after = backend.stats();
+    EXPECT_EQ(after.spritesRasterised, warm.spritesRasterised);
+    EXPECT_EQ(after.textsRendered, warm.textsRendered);
+    EXPECT_EQ(after.spriteTextures, warm.spriteTextures);
+    EXPECT_EQ(after.textTextures, warm.textTextures);
+    EXPECT_EQ(after.standIns, warm.standIns);
+    EXPECT_EQ(SDL_GetNumAllocations(), sdlAllocations);
+
+    // The walk that feeds it is the scene code's business; drawing the list is the backend's.
+    std::vector<WalkItem> walk;
+    DrawList list;
+    walkScene(world, walk);
+    buildDrawList(world, walk, list);
+    backend.draw(list, assets.get());
+    uint64_t before = gAllocations.load();
+    for (int i = 0; i < 100; ++i) backend.draw(list, assets.get());
+    EXPECT_EQ(gAllocations.load() - before, 0u);
+}
+
+TEST_F(Render, ScaleAnimationDrawsFromANeighbourUntilTheSizeSettles) {
+    show({sprite("halves", {270, 480}, {200, 100})});
+    ASSERT_EQ(backend.stats().spritesRasterised, 1u);
+    // Growing a little every frame: the 200 px texture stands in, scaled.
+    for (int i = 1; i <= 10; ++i) show({sprite("halves", {270, 480}, {200.0f + 2 * i, 100.0f + i})});
+    EXPECT_EQ(backend.stats().spritesRasterised, 1u);
+    EXPECT_EQ(backend.stats().standIns, 10u);
+    EXPECT_RGB_NEAR(at(270 - 105, 480), 255, 0, 0, 3);  // drawn at the asked size all the same
+    // Holding still, the new size gets its own raster after a few frames, and only once.
+    for (int i = 0; i < 20; ++i) show({sprite("halves", {270, 480}, {220, 110})});
+    EXPECT_EQ(backend.stats().spritesRasterised, 2u);
+    // A jump too far for a stand-in is rasterised at once.
+    show({sprite("halves", {270, 480}, {400, 200})});
+    EXPECT_EQ(backend.stats().spritesRasterised, 3u);
+}
+
+TEST_F(Render, TextureCacheKeepsToItsBudget) {
+    const size_t one = 200 * 100 * 4;
+    backend.setCacheBudgets(one * 2 + one / 2, TextTextures::kDefaultBudget);
+    // Sizes far enough apart that none stands in for another.
+    const float widths[] = {200, 300, 420, 600, 200};
+    for (float w : widths) show({sprite("halves", {270, 480}, {w, w / 2})});
+    RenderStats st = backend.stats();
+    EXPECT_LE(st.spriteBytes, one * 2 + one / 2 + size_t(600 * 300 * 4));  // the current frame's is always kept
+    EXPECT_LE(st.spriteTextures, 2u);
+    EXPECT_EQ(st.spritesRasterised, 5u);  // the first size had been evicted by the time it came back
+    EXPECT_RGB_NEAR(at(180, 480), 255, 0, 0, 2);
+}
+
+TEST_F(Render, TextIsTintedAndPlacedByItsAlignment) {
+    struct Case {
+        TextAlign align;
+        int column, row;  // -1 left/bottom, 0 centre, 1 right/top
+    };
+    const Case cases[] = {
+        {TextAlign::UpperLeft, -1, 1}, {TextAlign::MiddleCenter, 0, 0}, {TextAlign::LowerRight, 1, -1}};
+    const float left = 70, right = 470, bottom = 380, top = 580;  // a 400 x 200 rectangle around (270, 480)
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.align));
+        DrawCommand c = text("Hello", {270, 480}, {400, 200}, 48, k.align);
+        c.color = kRed;
+        show({c});
+        auto [x0, y0, x1, y1] = litBox();
+        ASSERT_LE(x0, x1) << "nothing drawn";
+        EXPECT_GT(x1 - x0, 80);  // five letters at 48 px
+        EXPECT_GE(x0, left - 1);
+        EXPECT_LE(x1, right + 1);
+        EXPECT_GE(y0, bottom - 1);
+        EXPECT_LE(y1, top + 1);
+        Rgb mid = at((x0 + x1) / 2, (y0 + y1) / 2);
+        EXPECT_LT(mid.g, 60);  // red, not white
+        float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
+        // How far the text stands from the edge or centre its alignment names.
+        float dx = k.column < 0 ? x0 - left : k.column == 0 ? std::fabs(cx - 270) : right - x1;
+        float dy = k.row > 0 ? top - y1 : k.row == 0 ? std::fabs(cy - 480) : y0 - bottom;
+        EXPECT_LT(dx, 10);
+        EXPECT_LT(dy, k.row < 0 ? 25 : 20);  // the font's descent stays below the letters
+    }
+}
+
+TEST_F(Render, PersianReadsRightToLeft) {
+    // Alef then dal: neither joins the next letter, so the tall alef must stand on the right.
+    show({text("\u0627\u062F", {270, 480}, {400, 200}, 96, TextAlign::MiddleCenter)});
+    auto [x0, y0, x1, y1] = litBox();
+    ASSERT_LE(x0, x1) << "nothing drawn";
+    int tallestX = -1, tallestTop = -1;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y1; y >= y0; --y)
+            if (lit(x, y)) {
+                if (y > tallestTop) tallestTop = y, tallestX = x;
+                break;
+            }
+    EXPECT_GT(tallestX, (x0 + x1) / 2);
+
+    // A longer phrase with a number renders too.
+    show({text("\u0633\u0637\u062D \u06F3 \u0627\u0632 10", {270, 480}, {500, 100}, 40, TextAlign::MiddleCenter)});
+    EXPECT_LE(litBox()[0], litBox()[2]);
+}
+
+TEST_F(Render, TextWrapsToItsWidthAndBreaksAtNewlines) {
+    DrawCommand wrapped =
+        text("the quick brown fox jumps over the lazy dog", {270, 480}, {200, 400}, 30, TextAlign::MiddleCenter);
+    wrapped.wrap = true;
+    show({wrapped});
+    auto box = litBox();
+    EXPECT_LE(box[2] - box[0], 200);
+    EXPECT_GT(box[3] - box[1], 3 * 30);  // several lines
+    show({text("one\ntwo", {270, 480}, {400, 200}, 30, TextAlign::MiddleCenter)});
+    box = litBox();
+    EXPECT_GT(box[3] - box[1], 45);
+    EXPECT_LT(box[2] - box[0], 80);  // not "one two" side by side
+}
+
+TEST_F(Render, ScreenshotIsTheLastFrameAsPng) {
+    show({rect({270, 10}, {540, 20}, kRed)});
+    fs::path png = root / "shots/frame.png";
+    ASSERT_TRUE(backend.screenshot(png));
+    SDL_Surface* img = IMG_Load(png.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    EXPECT_EQ(img->w, W);
+    EXPECT_EQ(img->h, H);
+    auto pixel = [img](int x, int row) {
+        Uint8 r, g, b;
+        uint32_t v = 0;
+        std::memcpy(&v, static_cast<uint8_t*>(img->pixels) + row * img->pitch + x * img->format->BytesPerPixel,
+                    img->format->BytesPerPixel);
+        SDL_GetRGB(v, img->format, &r, &g, &b);
+        return Rgb{r, g, b};
+    };
+    EXPECT_RGB_NEAR(pixel(10, H - 1), 255, 0, 0, 0);  // screen y 0 is the picture's bottom row
+    EXPECT_RGB_NEAR(pixel(10, 0), 26, 26, 31, 1);
+    SDL_FreeSurface(img);
+    EXPECT_FALSE(backend.screenshot("/proc/no/such/dir/x.png"));
+}
+
+TEST(Bidi, RunsInScreenOrder) {
+    struct Case {
+        const char* text;
+        bool rtl;                                        // the paragraph's direction, from its first letter
+        std::vector<std::pair<std::string, bool>> runs;  // left to right on screen: text, right-to-left
+    };
+    const std::string salam = "\u0633\u0644\u0627\u0645", level = "\u0633\u0637\u062D", of = "\u0627\u0632";
+    const Case cases[] = {
+        {"hello world", false, {{"hello world", false}}},
+        {"\u0633\u0644\u0627\u0645", true, {{salam, true}}},
+        // Numbers keep their own order inside right-to-left text, and the phrase reads from the right.
+        {"\u0633\u0644\u0627\u0645 12", true, {{"12", false}, {salam + " ", true}}},
+        {"\u0633\u0637\u062D 3 \u0627\u0632 10",
+         true,
+         {{"10", false}, {" " + of + " ", true}, {"3", false}, {level + " ", true}}},
+        {"12:30 \u0633\u0644\u0627\u0645", true, {{" " + salam, true}, {"12:30", false}}},
+        {"\u0633\u0644\u0627\u0645 abc def", true, {{"abc def", false}, {salam + " ", true}}},
+        {"Level \u0633\u0637\u062D", false, {{"Level ", false}, {level, true}}},
+        {"Level \u0633\u0637\u062D \u0627\u0632 2",
+         false,
+         {{"Level ", false}, {"2", false}, {level + " " + of + " ", true}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        std::string_view line = k.text;
+        EXPECT_EQ(bidi::rtlParagraph(line), k.rtl);
+        std::vector<bidi::Run> runs;
+        bidi::visualRuns(line, k.rtl, runs);
+        std::vector<std::pair<std::string, bool>> got;
+        for (auto& r : runs) got.emplace_back(std::string(line.substr(r.begin, r.end - r.begin)), r.rtl);
+        EXPECT_EQ(got, k.runs);
+    }
+}
+
+TEST(Bidi, MalformedUtf8ReadsAsReplacementAndMovesOn) {
+    const std::string bad = "a\xC3\xA9\xFF\xE2\x82";  // a, é, a stray byte, a cut-off sequence
+    std::vector<char32_t> got;
+    for (size_t i = 0; i < bad.size();) got.push_back(bidi::decode(bad, i));
+    EXPECT_EQ(got, (std::vector<char32_t>{U'a', U'\u00E9', 0xFFFD, 0xFFFD, 0xFFFD}));
+    std::vector<bidi::Run> runs;
+    bidi::visualRuns(bad, false, runs);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().end, bad.size());
+}
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 7) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+struct Seen {
+    Input::EventKind kind;
+    Vec2 at;
+    bool operator==(const Seen& o) const {
+        return kind == o.kind && std::fabs(at.x - o.at.x) < 0.01f && std::fabs(at.y - o.at.y) < 0.01f;
+    }
+};
+std::ostream& operator<<(std::ostream& o, const Seen& s) { return o << int(s.kind) << "@" << s.at.x << "," << s.at.y; }
+
+}  // namespace
+
+class Events : public Render {
+protected:
+    // What the events queue up for the next frame; the queue is emptied unless asked to keep it for one.
+    std::vector<Seen> pump(std::initializer_list<SDL_Event> events, bool keep = false) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (SDL_Event e : events) EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        backend.pumpEvents(world);
+        std::vector<Seen> out;
+        for (auto& e : world.input().queue()) out.push_back({e.kind, e.position});
+        if (!keep) world.input().queue().clear();
+        return out;
+    }
+};
+
+TEST_F(Events, MouseAndTouchAreOneFingerInScreenPixels) {
+    using K = Input::EventKind;
+    auto seen = pump({
+        mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), mouseMotion(110, 210),
+        mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID),  // SDL's mouse copy of a touch
+        mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, 0, SDL_BUTTON_RIGHT), mouseButton(SDL_MOUSEBUTTONUP, 120, 220),
+        finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f),
+        finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f),                       // a second finger while the first is down
+        finger(SDL_FINGERMOTION, 2, 0.2f, 0.2f), mouseMotion(1, 1),  // the mouse while a finger is down
+        finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), finger(SDL_FINGERUP, 2, 0.2f, 0.2f),
+        finger(SDL_FINGERUP, 1, 0.5f, 0.75f),
+        finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),  // SDL's touch copy of the mouse
+    });
+    const std::vector<Seen> expected = {
+        {K::Down, {100, 760}}, {K::Move, {110, 750}}, {K::Up, {120, 740}},
+        {K::Down, {270, 720}}, {K::Move, {270, 480}}, {K::Up, {270, 240}},
+    };
+    EXPECT_EQ(seen, expected);
+
+    pump({mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480), mouseMotion(280, 470)}, true);
+    world.step(1.0 / 60);
+    EXPECT_TRUE(world.input().pointerHeld());
+    EXPECT_TRUE(world.input().pointerPressedThisFrame());
+    EXPECT_EQ(world.input().pointerPosition(), (Vec2{280, 490}));
+}
+
+TEST_F(Events, EscapeAndAndroidBackAreTheBackKey) {
+    using K = Input::EventKind;
+    auto seen = pump({key(SDLK_ESCAPE), key(SDLK_ESCAPE, true), key(SDLK_a), key(SDLK_AC_BACK)});
+    EXPECT_EQ(seen, (std::vector<Seen>{{K::Back, {}}, {K::Back, {}}}));
+}
+
+TEST_F(Events, LifecycleEventsPauseResumeAndQuit) {
+    std::vector<bool> calls;
+    world.addPauseListener([&](bool p) { calls.push_back(p); });
+    struct Step {
+        SDL_Event event;
+        bool paused;
+    };
+    const Step steps[] = {
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), true},  {windowEvent(SDL_WINDOWEVENT_RESTORED), false},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true}, {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false},
+        {plain(SDL_APP_WILLENTERBACKGROUND), true},      {plain(SDL_APP_DIDENTERBACKGROUND), true},
+        {plain(SDL_APP_DIDENTERFOREGROUND), false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.event.type == SDL_WINDOWEVENT ? 1000 + s.event.window.event : s.event.type);
+        pump({s.event});
+        EXPECT_EQ(world.paused(), s.paused);
+    }
+    EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false, true, false}));  // repeats are not passed on
+    EXPECT_FALSE(world.quitRequested());
+    pump({plain(SDL_QUIT)});
+    EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(Events, GoingAwayWithAFingerDownLiftsIt) {
+    using K = Input::EventKind;
+    auto seen = pump({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 1, 0.25f, 0.5f),
+                      plain(SDL_APP_WILLENTERBACKGROUND), finger(SDL_FINGERUP, 1, 0.25f, 0.5f)});
+    EXPECT_EQ(seen, (std::vector<Seen>{{K::Down, {270, 480}}, {K::Move, {135, 480}}, {K::Up, {135, 480}}}));
+    EXPECT_TRUE(world.paused());
+}
