@@ -32,7 +32,8 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     started_ = runtime_->start();
     if (!started_) error_ = "the game could not start (see the log)";
     // As after a `scene` command: the first scene's first-frame hooks have run.
-    else if (options_.loadStartScene) step(1);
+    else if (options_.loadStartScene)
+        step(1);
     screenshotDir_ = options_.screenshotDir.empty() ? runtime_->dataDir() / "screenshots" : options_.screenshotDir;
 }
 
@@ -93,8 +94,8 @@ bool Driver::loadScene(const std::string& name) {
         // One frame more: the new scene's first-frame hooks have run when the step ends.
         if (!world().sceneLoadPending() && world().activeSceneName() == name) return step(1);
     }
-    return fail("scene '" + name + "' did not finish loading within 600 frames (now in '" +
-                world().activeSceneName() + "')");
+    return fail("scene '" + name + "' did not finish loading within 600 frames (now in '" + world().activeSceneName() +
+                "')");
 }
 
 bool Driver::screenPointOf(const std::string& path, Vec2& out) {

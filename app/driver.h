@@ -30,7 +30,7 @@ struct DriverOptions {
     LocalDateTime now{2026, 1, 1, 10, 0, 0};
     int width = 540, height = 960;
     double frameTime = 1.0 / 60;
-    std::string startScene;               // "" = build position 0
+    std::string startScene;  // "" = build position 0
     bool loadStartScene = true;
 };
 

@@ -76,35 +76,50 @@ bool Driver::run(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     error_.clear();
     switch (c.kind) {
-        case K::Scene: return loadScene(c.name);
-        case K::Wait: return wait(c.seconds);
-        case K::Frames: return step(c.frames);
-        case K::Tap: return c.atPoint ? tapAt(c.point) : tap(c.path);
-        case K::Press: return c.atPoint ? pressAt(c.point) : press(c.path);
-        case K::Move: return c.atPoint ? moveToAt(c.point, c.seconds) : moveTo(c.path, c.seconds);
-        case K::Release: return release();
-        case K::Back: return back();
-        case K::Pause: return pause();
-        case K::Resume: return resume();
-        case K::Quit: return quit();
+        case K::Scene:
+            return loadScene(c.name);
+        case K::Wait:
+            return wait(c.seconds);
+        case K::Frames:
+            return step(c.frames);
+        case K::Tap:
+            return c.atPoint ? tapAt(c.point) : tap(c.path);
+        case K::Press:
+            return c.atPoint ? pressAt(c.point) : press(c.path);
+        case K::Move:
+            return c.atPoint ? moveToAt(c.point, c.seconds) : moveTo(c.path, c.seconds);
+        case K::Release:
+            return release();
+        case K::Back:
+            return back();
+        case K::Pause:
+            return pause();
+        case K::Resume:
+            return resume();
+        case K::Quit:
+            return quit();
         case K::Clock:
             if (!started_) return fail("the game did not start");
             world().wallClock().jump(c.seconds);
             return true;
         case K::SetStore:
             if (!started_) return fail("the game did not start");
-            if (c.storeType == ScriptCommand::StoreType::Int) store().setInt(c.name, std::atoi(c.text.c_str()));
+            if (c.storeType == ScriptCommand::StoreType::Int)
+                store().setInt(c.name, std::atoi(c.text.c_str()));
             else if (c.storeType == ScriptCommand::StoreType::Float)
                 store().setFloat(c.name, std::strtof(c.text.c_str(), nullptr));
-            else store().setString(c.name, c.text);
+            else
+                store().setString(c.name, c.text);
             return true;
-        case K::Screenshot: return screenshot(c.name);
+        case K::Screenshot:
+            return screenshot(c.name);
         case K::Log:
             ownLine_ = true;
             log::info("script: ", c.text);
             ownLine_ = false;
             return true;
-        default: return expect(c);
+        default:
+            return expect(c);
     }
 }
 
@@ -132,7 +147,8 @@ bool Driver::expect(const ScriptCommand& c) {
             }
             return true;
         }
-        case K::ExpectExists: return node(c.path) != nullptr;
+        case K::ExpectExists:
+            return node(c.path) != nullptr;
         case K::ExpectMissing:
             if (w.findQuiet(c.path)) return fail("'" + c.path + "' exists");
             return true;
@@ -197,7 +213,8 @@ bool Driver::expect(const ScriptCommand& c) {
                 return all;
             }());
         }
-        default: return fail("not an expectation");
+        default:
+            return fail("not an expectation");
     }
 }
 

@@ -16,8 +16,12 @@ class EngineTestSpin : public Behaviour {
     TW_COMPONENT(EngineTestSpin)
 public:
     float degreesPerSecond = 90;
-    static void describe(TypeBuilder<EngineTestSpin>& t) { t.field("degreesPerSecond", &EngineTestSpin::degreesPerSecond); }
-    void update() override { node().setLocalRotation(std::fmod(node().localRotation() + degreesPerSecond * world().deltaTime(), 360.0f)); }
+    static void describe(TypeBuilder<EngineTestSpin>& t) {
+        t.field("degreesPerSecond", &EngineTestSpin::degreesPerSecond);
+    }
+    void update() override {
+        node().setLocalRotation(std::fmod(node().localRotation() + degreesPerSecond * world().deltaTime(), 360.0f));
+    }
 };
 TW_REGISTER(EngineTestSpin)
 
@@ -47,8 +51,10 @@ public:
     void update() override {
         if (!world().input().backPressed()) return;
         log::info("Back key in ", world().activeSceneName());
-        if (backScene.empty()) Quit();
-        else LoadScene(backScene);
+        if (backScene.empty())
+            Quit();
+        else
+            LoadScene(backScene);
     }
     void onApplicationPause(bool paused) override {
         if (!paused) log::info("Resumed at ", world().wallClock().now().format());
@@ -73,8 +79,10 @@ public:
         if (auto* p = Platform::of(world())) p->showToast(text);
     }
     void Quit() {
-        if (auto* p = Platform::of(world())) p->quit();
-        else world().requestQuit();
+        if (auto* p = Platform::of(world()))
+            p->quit();
+        else
+            world().requestQuit();
     }
 
 private:

@@ -93,14 +93,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                    arg == "--scene" || arg == "--seed" || arg == "--now" || arg == "--size" || arg == "--frame-time") {
             if (!value(v)) return fail(arg + " needs a value");
             if (v.empty()) return fail(arg + " needs a value");
-            if (arg == "--script") c.script = v;
-            else if (arg == "--data-dir") c.dataDir = v;
-            else if (arg == "--settings") c.settingsFile = v;
-            else if (arg == "--screenshot-dir") c.screenshotDir = v;
-            else if (arg == "--scene") c.scene = v;
+            if (arg == "--script")
+                c.script = v;
+            else if (arg == "--data-dir")
+                c.dataDir = v;
+            else if (arg == "--settings")
+                c.settingsFile = v;
+            else if (arg == "--screenshot-dir")
+                c.screenshotDir = v;
+            else if (arg == "--scene")
+                c.scene = v;
             else if (arg == "--seed") {
                 uint32_t s;
-                if (!parseUint32(v, s)) return fail("--seed wants a whole number from 0 to 4294967295, got '" + v + "'");
+                if (!parseUint32(v, s))
+                    return fail("--seed wants a whole number from 0 to 4294967295, got '" + v + "'");
                 c.seed = s;
             } else if (arg == "--now") {
                 auto t = LocalDateTime::parse(v);

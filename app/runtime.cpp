@@ -39,8 +39,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     limits.connectTimeout = std::min(limits.connectTimeout, settings_.httpTimeout);
     http_ = std::make_unique<HttpClient>(limits);
 
-    assets_ = std::make_unique<AssetLibrary>(options_.assetsRoot.empty() ? AssetLibrary::defaultRoot()
-                                                                         : options_.assetsRoot);
+    assets_ =
+        std::make_unique<AssetLibrary>(options_.assetsRoot.empty() ? AssetLibrary::defaultRoot() : options_.assetsRoot);
     world_ = std::make_unique<World>();
     world_->services().store = store_.get();
     world_->services().http = http_.get();
@@ -48,12 +48,15 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     world_->setSceneSource(assets_.get());
     world_->camera().setScreenSize(options_.width, options_.height);
 
-    if (options_.now) world_->wallClock().useVirtualTime(*options_.now);
-    else world_->wallClock().useSystemTime();
-    uint32_t seed = options_.seed ? *options_.seed
-                    : options_.headless
-                        ? 1u
-                        : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}());
+    if (options_.now)
+        world_->wallClock().useVirtualTime(*options_.now);
+    else
+        world_->wallClock().useSystemTime();
+    uint32_t seed =
+        options_.seed ? *options_.seed
+        : options_.headless
+            ? 1u
+            : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}());
     world_->random().seed(seed);
 
     DesktopPlatformOptions p;

@@ -28,7 +28,7 @@ struct RuntimeOptions {
     std::optional<uint32_t> seed;      // none: seeded from the clock (headless: 1)
     std::optional<LocalDateTime> now;  // a virtual wall clock starting there; none: the system clock
     int width = 540, height = 960;
-    std::string startScene;            // "" = build position 0
+    std::string startScene;  // "" = build position 0
     bool loadStartScene = true;
 };
 

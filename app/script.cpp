@@ -1,7 +1,7 @@
 #include "app/script.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -205,8 +205,8 @@ private:
         c_.kind = k;
         size_t n = t_.size() - 1;
         double x, y;
-        bool twoNumbers = n >= 2 && !t_[1].quoted && !t_[2].quoted && parseNumber(t_[1].value, x) &&
-                          parseNumber(t_[2].value, y);
+        bool twoNumbers =
+            n >= 2 && !t_[1].quoted && !t_[2].quoted && parseNumber(t_[1].value, x) && parseNumber(t_[2].value, y);
         if (withSeconds) c_.seconds = kDefaultMoveSeconds;
         if (twoNumbers && (n == 2 || (withSeconds && n == 3))) {
             c_.atPoint = true;
@@ -257,8 +257,10 @@ private:
     }
     bool expect() {
         using K = ScriptCommand::Kind;
-        if (t_.size() < 2) return fail("expect what? (scene, active, inactive, exists, missing, text, state, store, "
-                                       "no-store, sound, log, opened)");
+        if (t_.size() < 2)
+            return fail(
+                "expect what? (scene, active, inactive, exists, missing, text, state, store, "
+                "no-store, sound, log, opened)");
         const std::string& w = t_[1].value;
         if (w == "scene") return one(K::ExpectScene, c_.name, "expect scene NAME", 2);
         if (w == "active") return one(K::ExpectActive, c_.path, "expect active PATH", 2);
@@ -334,30 +336,42 @@ ParsedScript parseScript(std::string_view text) {
         if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a byte-order mark
         std::string error;
         auto cmd = parseScriptLine(line, number, error);
-        if (cmd) out.commands.push_back(std::move(*cmd));
-        else if (!error.empty()) out.errors.push_back({number, error});
+        if (cmd)
+            out.commands.push_back(std::move(*cmd));
+        else if (!error.empty())
+            out.errors.push_back({number, error});
     }
     return out;
 }
 
 std::string describe(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
-    auto where = [&] {
-        return c.atPoint ? formatNumber(c.point.x) + " " + formatNumber(c.point.y) : word(c.path);
-    };
+    auto where = [&] { return c.atPoint ? formatNumber(c.point.x) + " " + formatNumber(c.point.y) : word(c.path); };
     switch (c.kind) {
-        case K::Scene: return "scene " + word(c.name);
-        case K::Wait: return "wait " + formatNumber(c.seconds);
-        case K::Frames: return "frames " + std::to_string(c.frames);
-        case K::Tap: return "tap " + where();
-        case K::Press: return "press " + where();
-        case K::Move: return "move " + where() + " " + formatNumber(c.seconds);
-        case K::Release: return "release";
-        case K::Back: return "back";
-        case K::Pause: return "pause";
-        case K::Resume: return "resume";
-        case K::Quit: return "quit";
-        case K::Clock: return "clock +" + formatNumber(c.seconds);
+        case K::Scene:
+            return "scene " + word(c.name);
+        case K::Wait:
+            return "wait " + formatNumber(c.seconds);
+        case K::Frames:
+            return "frames " + std::to_string(c.frames);
+        case K::Tap:
+            return "tap " + where();
+        case K::Press:
+            return "press " + where();
+        case K::Move:
+            return "move " + where() + " " + formatNumber(c.seconds);
+        case K::Release:
+            return "release";
+        case K::Back:
+            return "back";
+        case K::Pause:
+            return "pause";
+        case K::Resume:
+            return "resume";
+        case K::Quit:
+            return "quit";
+        case K::Clock:
+            return "clock +" + formatNumber(c.seconds);
         case K::SetStore: {
             const char* type = c.storeType == ScriptCommand::StoreType::Int     ? "int"
                                : c.storeType == ScriptCommand::StoreType::Float ? "float"
@@ -365,20 +379,34 @@ std::string describe(const ScriptCommand& c) {
             return "set-store " + word(c.name) + " " + type + " " +
                    (c.storeType == ScriptCommand::StoreType::Text ? quote(c.text) : c.text);
         }
-        case K::ExpectScene: return "expect scene " + word(c.name);
-        case K::ExpectActive: return "expect active " + word(c.path);
-        case K::ExpectInactive: return "expect inactive " + word(c.path);
-        case K::ExpectExists: return "expect exists " + word(c.path);
-        case K::ExpectMissing: return "expect missing " + word(c.path);
-        case K::ExpectText: return "expect text " + word(c.path) + " " + quote(c.text);
-        case K::ExpectState: return "expect state " + word(c.path) + " " + word(c.name);
-        case K::ExpectStore: return "expect store " + word(c.name) + " " + quote(c.text);
-        case K::ExpectNoStore: return "expect no-store " + word(c.name);
-        case K::ExpectSound: return "expect sound " + word(c.name) + (c.playing ? " playing" : " stopped");
-        case K::ExpectLog: return "expect log " + quote(c.text);
-        case K::ExpectOpened: return "expect opened " + quote(c.text);
-        case K::Screenshot: return "screenshot " + c.name;
-        case K::Log: return "log " + quote(c.text);
+        case K::ExpectScene:
+            return "expect scene " + word(c.name);
+        case K::ExpectActive:
+            return "expect active " + word(c.path);
+        case K::ExpectInactive:
+            return "expect inactive " + word(c.path);
+        case K::ExpectExists:
+            return "expect exists " + word(c.path);
+        case K::ExpectMissing:
+            return "expect missing " + word(c.path);
+        case K::ExpectText:
+            return "expect text " + word(c.path) + " " + quote(c.text);
+        case K::ExpectState:
+            return "expect state " + word(c.path) + " " + word(c.name);
+        case K::ExpectStore:
+            return "expect store " + word(c.name) + " " + quote(c.text);
+        case K::ExpectNoStore:
+            return "expect no-store " + word(c.name);
+        case K::ExpectSound:
+            return "expect sound " + word(c.name) + (c.playing ? " playing" : " stopped");
+        case K::ExpectLog:
+            return "expect log " + quote(c.text);
+        case K::ExpectOpened:
+            return "expect opened " + quote(c.text);
+        case K::Screenshot:
+            return "screenshot " + c.name;
+        case K::Log:
+            return "log " + quote(c.text);
     }
     return "?";
 }

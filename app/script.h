@@ -12,23 +12,47 @@ namespace tw {
 
 struct ScriptCommand {
     enum class Kind {
-        Scene, Wait, Frames, Tap, Press, Move, Release, Back, Pause, Resume, Quit, Clock, SetStore,
-        ExpectScene, ExpectActive, ExpectInactive, ExpectExists, ExpectMissing, ExpectText, ExpectState,
-        ExpectStore, ExpectNoStore, ExpectSound, ExpectLog, ExpectOpened, Screenshot, Log
+        Scene,
+        Wait,
+        Frames,
+        Tap,
+        Press,
+        Move,
+        Release,
+        Back,
+        Pause,
+        Resume,
+        Quit,
+        Clock,
+        SetStore,
+        ExpectScene,
+        ExpectActive,
+        ExpectInactive,
+        ExpectExists,
+        ExpectMissing,
+        ExpectText,
+        ExpectState,
+        ExpectStore,
+        ExpectNoStore,
+        ExpectSound,
+        ExpectLog,
+        ExpectOpened,
+        Screenshot,
+        Log
     };
     enum class StoreType { Int, Float, Text };
 
     Kind kind = Kind::Log;
     int line = 0;
-    std::string path;          // node path (tap/press/move PATH, expect active/.../state)
-    bool atPoint = false;      // tap/press/move X Y: `point` in reference-canvas coordinates (y down)
+    std::string path;      // node path (tap/press/move PATH, expect active/.../state)
+    bool atPoint = false;  // tap/press/move X Y: `point` in reference-canvas coordinates (y down)
     Vec2 point{};
-    double seconds = 0;        // wait, move (duration), clock
-    int frames = 0;            // frames
-    std::string name;          // scene, state, sound, screenshot, store key
-    std::string text;          // text, log, opened URL, store value
+    double seconds = 0;  // wait, move (duration), clock
+    int frames = 0;      // frames
+    std::string name;    // scene, state, sound, screenshot, store key
+    std::string text;    // text, log, opened URL, store value
     StoreType storeType = StoreType::Int;
-    bool playing = false;      // expect sound NAME playing|stopped
+    bool playing = false;  // expect sound NAME playing|stopped
 };
 
 struct ScriptError {

@@ -48,7 +48,7 @@ int runWindow(const CommandLine& o) {
             continue;
         }
         runtime.frame(dt);
-        runtime.render();  // presents; with vsync this paces the loop
+        runtime.render();              // presents; with vsync this paces the loop
         if (dt < 0.002) SDL_Delay(1);  // without vsync, do not spin the processor
     }
     runtime.shutdown();

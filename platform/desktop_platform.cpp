@@ -100,8 +100,10 @@ void DesktopPlatform::setScreenResolution(int width, int height, bool fullScreen
 void DesktopPlatform::keepScreenAwake(bool on) {
     awake_ = on;
     if (options_.headless || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (on) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 PermissionState DesktopPlatform::checkPermission(const std::string&) const { return PermissionState::Granted; }

@@ -29,8 +29,7 @@ public:
 
     void openUrl(const std::string& url) override;
     void showToast(const std::string& text, double seconds = 2.5) override;
-    void scheduleNotification(int id, const std::string& title, const std::string& text,
-                              LocalDateTime fireAt) override;
+    void scheduleNotification(int id, const std::string& title, const std::string& text, LocalDateTime fireAt) override;
     void cancelNotification(int id) override;
     std::string galleryFolder() const override;
     std::string applicationId() const override { return options_.settings.applicationId; }

@@ -16,7 +16,8 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Web links and store pages ("http", "https", "market", "bazaar", "myket"); other schemes are refused with a log line.
+    // Web links and store pages ("http", "https", "market", "bazaar", "myket"); other schemes are refused with a log
+    // line.
     virtual void openUrl(const std::string& url) = 0;
     // A short message over the game, gone after about `seconds`.
     virtual void showToast(const std::string& text, double seconds = 2.5) = 0;

@@ -12,10 +12,7 @@
 namespace tw {
 namespace {
 
-
-bool isHttpBase(const std::string& s) {
-    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
-}
+bool isHttpBase(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 
 bool isHostName(const std::string& s) {
     if (s.empty() || s.size() > 253) return false;
@@ -30,8 +27,8 @@ struct Key {
 };
 
 std::function<std::string(Settings&, const nlohmann::json&)> text(std::string Settings::*member,
-                                                                    std::function<bool(const std::string&)> ok,
-                                                                    const char* expected) {
+                                                                  std::function<bool(const std::string&)> ok,
+                                                                  const char* expected) {
     return [member, ok, expected](Settings& s, const nlohmann::json& j) -> std::string {
         if (!j.is_string()) return std::string("expected ") + expected;
         std::string v = j.get<std::string>();
@@ -43,27 +40,33 @@ std::function<std::string(Settings&, const nlohmann::json&)> text(std::string Se
 
 const std::vector<Key>& keys() {
     static const std::vector<Key> k = {
-        {"applicationId", text(&Settings::applicationId,
-                               [](const std::string& v) {
-                                   if (v.empty() || v.size() > 200) return false;
-                                   for (char c : v)
-                                       if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'))
-                                           return false;
-                                   return true;
-                               },
-                               "a package name such as \"com.example.app\"")},
-        {"storeFlavour", text(&Settings::storeFlavour,
-                              [](const std::string& v) { return v == "bazaar" || v == "myket" || v == "market"; },
-                              "\"bazaar\", \"myket\" or \"market\"")},
-        {"houseAdsServer", text(&Settings::houseAdsServer,
-                                [](const std::string& v) { return v.empty() || isHttpBase(v); },
-                                "an http:// or https:// address, or \"\"")},
-        {"adServiceHost", text(&Settings::adServiceHost,
-                               [](const std::string& v) { return v.empty() || isHostName(v); }, "a host name, or \"\"")},
-        {"adImageHost", text(&Settings::adImageHost,
-                             [](const std::string& v) { return v.empty() || isHostName(v); }, "a host name, or \"\"")},
-        {"adListHost", text(&Settings::adListHost,
-                            [](const std::string& v) { return v.empty() || isHostName(v); }, "a host name, or \"\"")},
+        {"applicationId", text(
+                              &Settings::applicationId,
+                              [](const std::string& v) {
+                                  if (v.empty() || v.size() > 200) return false;
+                                  for (char c : v)
+                                      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'))
+                                          return false;
+                                  return true;
+                              },
+                              "a package name such as \"com.example.app\"")},
+        {"storeFlavour", text(
+                             &Settings::storeFlavour,
+                             [](const std::string& v) { return v == "bazaar" || v == "myket" || v == "market"; },
+                             "\"bazaar\", \"myket\" or \"market\"")},
+        {"houseAdsServer",
+         text(
+             &Settings::houseAdsServer, [](const std::string& v) { return v.empty() || isHttpBase(v); },
+             "an http:// or https:// address, or \"\"")},
+        {"adServiceHost", text(
+                              &Settings::adServiceHost, [](const std::string& v) { return v.empty() || isHostName(v); },
+                              "a host name, or \"\"")},
+        {"adImageHost", text(
+                            &Settings::adImageHost, [](const std::string& v) { return v.empty() || isHostName(v); },
+                            "a host name, or \"\"")},
+        {"adListHost", text(
+                           &Settings::adListHost, [](const std::string& v) { return v.empty() || isHostName(v); },
+                           "a host name, or \"\"")},
         {"partnerMarker", text(&Settings::partnerMarker, nullptr, "a text")},
         {"httpTimeout",
          [](Settings& s, const nlohmann::json& j) -> std::string {
@@ -72,11 +75,11 @@ const std::vector<Key>& keys() {
              s.httpTimeout = j.get<double>();
              return {};
          }},
-        {"logLevel", text(&Settings::logLevel,
-                          [](const std::string& v) {
-                              return v == "debug" || v == "info" || v == "warning" || v == "error";
-                          },
-                          "\"debug\", \"info\", \"warning\" or \"error\"")},
+        {"logLevel",
+         text(
+             &Settings::logLevel,
+             [](const std::string& v) { return v == "debug" || v == "info" || v == "warning" || v == "error"; },
+             "\"debug\", \"info\", \"warning\" or \"error\"")},
     };
     return k;
 }
@@ -122,8 +125,6 @@ Settings Settings::load(const std::filesystem::path& file) {
     return s;
 }
 
-std::string Settings::storePageUrl(const std::string& appId) const {
-    return storeFlavour + "://details?id=" + appId;
-}
+std::string Settings::storePageUrl(const std::string& appId) const { return storeFlavour + "://details?id=" + appId; }
 
 }  // namespace tw

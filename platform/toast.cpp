@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
-#include "engine/assets/asset_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -48,7 +48,8 @@ void Toast::show(const std::string& text, double seconds) {
         auto& back = panel.add<Image>();
         back.color = {0.16f, 0.14f, 0.22f, 0.88f};
         back.raycast = false;
-        if (world_.assets() && world_.assets()->exists(AssetKind::Sprite, "engine/toast")) back.setSprite("engine/toast");
+        if (world_.assets() && world_.assets()->exists(AssetKind::Sprite, "engine/toast"))
+            back.setSprite("engine/toast");
         Node& label = world_.createUiNode("Label", &panel);
         label.rect().anchorMin = {0, 0};
         label.rect().anchorMax = {1, 1};

@@ -13,9 +13,9 @@ TEST(ReferenceCoordinates, MatchWidthWithYDown) {
         tw::Vec2 ref, screen;
     };
     std::vector<Case> cases = {
-        {1080, 1920, {0, 0}, {0, 1920}},          // top-left corner
-        {1080, 1920, {1080, 1920}, {1080, 0}},    // bottom-right
-        {540, 960, {540, 960}, {270, 480}},       // centre at half size
+        {1080, 1920, {0, 0}, {0, 1920}},        // top-left corner
+        {1080, 1920, {1080, 1920}, {1080, 0}},  // bottom-right
+        {540, 960, {540, 960}, {270, 480}},     // centre at half size
         {720, 1280, {108, 192}, {72, 1280 - 128}},
         // A wider screen keeps the width rule: the reference height no longer reaches the bottom.
         {1200, 1600, {540, 960}, {600, 1600 - 1066.6667f}},

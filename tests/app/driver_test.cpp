@@ -51,8 +51,9 @@ TEST_F(DriverTest, FailedExpectationStopsTheRunAndNamesItsLine) {
     cl.dataDir = (dir_ / "data").string();
     std::ostringstream err;
     EXPECT_EQ(tw::runHeadless(cl, err), 1);
-    EXPECT_EQ(err.str(), script.string() + ":4: expect text Canvas/CounterButton/Label \"Taps: 2\": the text is "
-                                           "\"Taps: 1\"\n");
+    EXPECT_EQ(err.str(), script.string() +
+                             ":4: expect text Canvas/CounterButton/Label \"Taps: 2\": the text is "
+                             "\"Taps: 1\"\n");
     // The run stopped there: the tap of line 5 never happened, and the quit flush wrote what line 3 counted.
     auto store = tw::KeyValueStore::open(dir_ / "data" / "store.db");
     EXPECT_EQ(store->getInt("EngineTaps"), 1);
@@ -119,9 +120,10 @@ TEST_F(DriverTest, StoreSurvivesARestartOnTheSameDataFolder) {
             << first.failure();
     }  // ends without a quit command: the exit flush writes the store
     tw::Driver second(options());
-    EXPECT_TRUE(second.runScript("expect text Canvas/CounterButton/Label \"Taps: 2\"\n"
-                                 "expect store EngineTaps 2\nexpect store Name Ada\n",
-                                 "second.tws"))
+    EXPECT_TRUE(
+        second.runScript("expect text Canvas/CounterButton/Label \"Taps: 2\"\n"
+                         "expect store EngineTaps 2\nexpect store Name Ada\n",
+                         "second.tws"))
         << second.failure();
 }
 

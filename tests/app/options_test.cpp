@@ -12,11 +12,13 @@ std::vector<std::string> split(const std::string& s) {
     std::string cur;
     bool quoted = false;
     for (char c : s) {
-        if (c == '\'') quoted = !quoted;
+        if (c == '\'')
+            quoted = !quoted;
         else if (c == ' ' && !quoted) {
             if (!cur.empty()) out.push_back(cur);
             cur.clear();
-        } else cur += c;
+        } else
+            cur += c;
     }
     if (!cur.empty()) out.push_back(cur);
     return out;
@@ -28,17 +30,20 @@ TEST(CommandLine, GoodLines) {
         std::function<void(const CommandLine&)> check;
     };
     std::vector<Case> cases = {
-        {"", [](const CommandLine& c) {
+        {"",
+         [](const CommandLine& c) {
              EXPECT_FALSE(c.headless);
              EXPECT_FALSE(c.seed);
              EXPECT_FALSE(c.width);
              EXPECT_TRUE(c.script.empty());
          }},
-        {"--headless --script a.tws", [](const CommandLine& c) {
+        {"--headless --script a.tws",
+         [](const CommandLine& c) {
              EXPECT_TRUE(c.headless);
              EXPECT_EQ(c.script, "a.tws");
          }},
-        {"--headless --script=a.tws --data-dir=/tmp/d --screenshot-dir shots", [](const CommandLine& c) {
+        {"--headless --script=a.tws --data-dir=/tmp/d --screenshot-dir shots",
+         [](const CommandLine& c) {
              EXPECT_EQ(c.script, "a.tws");
              EXPECT_EQ(c.dataDir, "/tmp/d");
              EXPECT_EQ(c.screenshotDir, "shots");
@@ -46,17 +51,20 @@ TEST(CommandLine, GoodLines) {
         {"--seed 0", [](const CommandLine& c) { EXPECT_EQ(c.seed, 0u); }},
         {"--seed 4294967295", [](const CommandLine& c) { EXPECT_EQ(c.seed, 4294967295u); }},
         {"--seed 1 --seed 2", [](const CommandLine& c) { EXPECT_EQ(c.seed, 2u); }},
-        {"--now '2026-02-28 23:59:59'", [](const CommandLine& c) {
+        {"--now '2026-02-28 23:59:59'",
+         [](const CommandLine& c) {
              ASSERT_TRUE(c.now);
              EXPECT_EQ(c.now->format(), "2026-02-28 23:59:59");
          }},
-        {"--size 720x1280", [](const CommandLine& c) {
+        {"--size 720x1280",
+         [](const CommandLine& c) {
              EXPECT_EQ(c.width, 720);
              EXPECT_EQ(c.height, 1280);
          }},
         {"--frame-time 0.02", [](const CommandLine& c) { EXPECT_DOUBLE_EQ(*c.frameTime, 0.02); }},
         {"--frame-time 1", [](const CommandLine& c) { EXPECT_DOUBLE_EQ(*c.frameTime, 1.0); }},
-        {"--scene EngineSecond --settings s.json", [](const CommandLine& c) {
+        {"--scene EngineSecond --settings s.json",
+         [](const CommandLine& c) {
              EXPECT_EQ(c.scene, "EngineSecond");
              EXPECT_EQ(c.settingsFile, "s.json");
          }},
