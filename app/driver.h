@@ -22,7 +22,7 @@ class DesktopPlatform;
 class Node;
 
 struct DriverOptions {
-    std::filesystem::path dataDir;        // "" = a fresh folder under the temp folder
+    std::filesystem::path dataDir;        // "" = a fresh temp folder, removed at the end unless it holds screenshots
     std::filesystem::path screenshotDir;  // "" = <data dir>/screenshots
     std::filesystem::path assetsRoot;     // "" = the game's assets
     std::string settingsFile;

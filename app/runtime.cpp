@@ -80,7 +80,10 @@ std::filesystem::path Runtime::chooseDataDir() {
     if (dir.empty() && options_.headless) {
         // A headless run never touches the player's own progress.
         std::string pattern = (std::filesystem::temp_directory_path(ec) / "tumbleward-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) dir = made;
+        if (char* made = mkdtemp(pattern.data())) {
+            dir = made;
+            tempDataDir_ = true;
+        }
     } else if (dir.empty()) {
         if (char* pref = SDL_GetPrefPath("Tumbleward", "Tumbleward")) {
             dir = pref;
@@ -166,6 +169,10 @@ void Runtime::shutdown() {
     backend_.reset();
     http_.reset();
     store_.reset();
+    // A folder made for this run goes with it, unless it holds the run's screenshots.
+    std::error_code ec;
+    if (tempDataDir_ && !std::filesystem::exists(dataDir_ / "screenshots", ec))
+        std::filesystem::remove_all(dataDir_, ec);
 }
 
 }  // namespace tw

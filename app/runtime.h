@@ -22,7 +22,7 @@ class DesktopPlatform;
 
 struct RuntimeOptions {
     bool headless = false;
-    std::filesystem::path dataDir;     // "" = SDL's pref path (headless: a fresh folder under the temp folder)
+    std::filesystem::path dataDir;  // "" = SDL's pref path (headless: a fresh temp folder, removed at the end)
     std::filesystem::path assetsRoot;  // "" = AssetLibrary::defaultRoot()
     std::string settingsFile;          // "" = built-in settings
     std::optional<uint32_t> seed;      // none: seeded from the clock (headless: 1)
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<World> world_;
     std::unique_ptr<DesktopPlatform> platform_;
-    bool started_ = false, shutDown_ = false;
+    bool started_ = false, shutDown_ = false, tempDataDir_ = false;
 };
 
 // The level name of the settings' "logLevel".
