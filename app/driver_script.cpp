@@ -182,7 +182,7 @@ bool Driver::expect(const ScriptCommand& c) {
             bool playing = false;
             for (Component* comp : w.liveComponents()) {
                 auto* s = dynamic_cast<AudioSource*>(comp);
-                if (!s || s->destroyed() || s->clip.name != c.name) continue;
+                if (!s || s->destroyed() || (s->clip.name != c.name && s->node().name() != c.name)) continue;
                 known = true;
                 playing = playing || s->isPlaying();
             }
