@@ -345,6 +345,13 @@ TEST_F(Render, ScaleAnimationDrawsFromANeighbourUntilTheSizeSettles) {
     // A jump too far for a stand-in is rasterised at once.
     show({sprite("halves", {270, 480}, {400, 200})});
     EXPECT_EQ(backend.stats().spritesRasterised, 3u);
+
+    // Text growing with its popup likewise.
+    for (int i = 0; i <= 8; ++i) show({text("Well done!", {270, 480}, {400, 100}, 40.0f + i, TextAlign::MiddleCenter)});
+    EXPECT_EQ(backend.stats().textsRendered, 1u);
+    EXPECT_LE(litBox()[0], litBox()[2]);  // drawn from the stand-in meanwhile
+    for (int i = 0; i < 20; ++i) show({text("Well done!", {270, 480}, {400, 100}, 48, TextAlign::MiddleCenter)});
+    EXPECT_EQ(backend.stats().textsRendered, 2u);
 }
 
 TEST_F(Render, TextureCacheKeepsToItsBudget) {

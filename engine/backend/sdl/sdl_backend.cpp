@@ -51,6 +51,10 @@ bool SdlBackend::init(const BackendOptions& o) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Otherwise Mesa gets involved with the offscreen driver and costs milliseconds a frame.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        // Back to the environment's choice after a headless run in this process.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -95,8 +99,9 @@ bool SdlBackend::init(const BackendOptions& o) {
     // An accelerated renderer's back buffer is undefined after presenting, so frames are drawn into a
     // texture that screenshots can read back.
     useTarget_ = !headless_ && (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    sprites_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height);
-    texts_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height);
+    const bool smooth = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    sprites_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
+    texts_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
     refreshOutputSize();
     items_.reserve(1024);
     list_.commands.reserve(1024);
@@ -117,8 +122,8 @@ void SdlBackend::shutdown() {
     renderer_ = nullptr;
     surface_ = nullptr;
     window_ = nullptr;
-    sprites_.setRenderer(nullptr, 0, 0);
-    texts_.setRenderer(nullptr, 0, 0);
+    sprites_.setRenderer(nullptr, 0, 0, false);
+    texts_.setRenderer(nullptr, 0, 0, false);
     if (ttfInit_) TTF_Quit();
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     ttfInit_ = videoInit_ = useTarget_ = false;

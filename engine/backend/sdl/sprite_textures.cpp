@@ -71,9 +71,10 @@ bool readFile(const std::filesystem::path& p, std::string& out, std::string& why
 
 SpriteTextures::~SpriteTextures() { releaseAll(); }
 
-void SpriteTextures::setRenderer(SDL_Renderer* renderer, int maxW, int maxH) {
+void SpriteTextures::setRenderer(SDL_Renderer* renderer, int maxW, int maxH, bool smooth) {
     if (renderer != renderer_) dropTextures();
     renderer_ = renderer;
+    smooth_ = smooth;
     maxW_ = maxW > 0 ? std::min(maxW, 4096) : 4096;
     maxH_ = maxH > 0 ? std::min(maxH, 4096) : 4096;
 }
@@ -213,7 +214,7 @@ bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flip
                                     SDL_GetError(), ")"));
         } else {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         }
     }
     CachedTexture& e = lru_.insert(k, tex, cw, ch, frame);

@@ -29,7 +29,8 @@ public:
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-    void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight);
+    // smooth: filter when rotating or scaling (cheap on a GPU, more than twice the cost in software).
+    void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight, bool smooth);
     void setBudget(size_t bytes) { budget_ = bytes; }
     // Forgets everything when the library is not the one the cache was filled from.
     void beginFrame(const AssetLibrary* lib);
@@ -68,6 +69,7 @@ private:
     void reportOnce(uint32_t id, const std::string& what);
 
     SDL_Renderer* renderer_ = nullptr;
+    bool smooth_ = false;
     int maxW_ = 4096, maxH_ = 4096;
     size_t budget_ = kDefaultBudget;
     TextureLru<Key, KeyHash, std::equal_to<>> lru_;

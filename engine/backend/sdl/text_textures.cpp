@@ -132,9 +132,10 @@ bool readFile(const std::filesystem::path& p, std::string& out) {
 
 TextTextures::~TextTextures() { releaseAll(); }
 
-void TextTextures::setRenderer(SDL_Renderer* renderer, int maxW, int maxH) {
+void TextTextures::setRenderer(SDL_Renderer* renderer, int maxW, int maxH, bool smooth) {
     if (renderer != renderer_) dropTextures();
     renderer_ = renderer;
+    smooth_ = smooth;
     maxW_ = maxW > 0 ? maxW : 8192;
     maxH_ = maxH > 0 ? maxH : 8192;
 }
@@ -307,7 +308,7 @@ bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId
             reportOnce("text:" + shown, log::cat("Text \"", shown, "\" is too large to draw (", s->w, "x", s->h, ")"));
         } else if ((tex = SDL_CreateTextureFromSurface(renderer_, s.get()))) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             w = s->w;
             h = s->h;
         }

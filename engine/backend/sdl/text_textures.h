@@ -37,7 +37,8 @@ public:
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
-    void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight);
+    // smooth: filter when rotating or scaling (cheap on a GPU, more than twice the cost in software).
+    void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight, bool smooth);
     void setBudget(size_t bytes) { budget_ = bytes; }
     void beginFrame(const AssetLibrary* lib);
     // wrapWidth 0: break at newlines only. False when there is nothing to draw (empty, or failed: logged once).
@@ -101,6 +102,7 @@ private:
     void reportOnce(const std::string& key, const std::string& what);
 
     SDL_Renderer* renderer_ = nullptr;
+    bool smooth_ = false;
     int maxW_ = 8192, maxH_ = 8192;
     size_t budget_ = kDefaultBudget;
     TextureLru<Key, KeyHash, KeyEq> lru_;
