@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/controller.h"
 #include "engine/assets/asset_library.h"
+#include "engine/core/log.h"
 
 namespace tw {
 namespace {
@@ -24,6 +25,7 @@ const bool registered = [] {
         for (auto& name : assets.list(AssetKind::Controller))
             for (auto& e : validateController(assets, name)) errors.push_back(e);
         for (auto& scene : assets.list(AssetKind::Scene)) {
+            log::Mute quiet;  // the scene's own errors are reported by the scene check
             World w;
             w.services().assets = &assets;
             w.beginBuild();  // no hooks: the check looks, it does not play

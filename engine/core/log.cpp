@@ -15,7 +15,11 @@ Registry& registry() {
     static Registry r;
     return r;
 }
+thread_local int tMuted = 0;
 }  // namespace
+
+Mute::Mute() { ++tMuted; }
+Mute::~Mute() { --tMuted; }
 
 const char* levelName(Level level) {
     switch (level) {
@@ -28,6 +32,7 @@ const char* levelName(Level level) {
 }
 
 void write(Level level, std::string_view message) {
+    if (tMuted) return;
     auto& r = registry();
     std::vector<std::pair<int, Sink>> sinks;
     {

@@ -35,6 +35,15 @@ void removeSink(int id);
 // Lines below this level are not printed to stderr (sinks still get them).
 void setConsoleLevel(Level level);
 
+// Drops every line this thread writes while it lives (checks that report their findings another way).
+class Mute {
+public:
+    Mute();
+    ~Mute();
+    Mute(const Mute&) = delete;
+    Mute& operator=(const Mute&) = delete;
+};
+
 // Collects every line written while it lives; for tests.
 class Capture {
 public:

@@ -38,8 +38,9 @@ void screenQuad(const DrawContext& ctx, Vec2 mn, Vec2 mx, DrawCommand& out) {
     out.center = {s.x, s.y};
     float sx = m.scaleX(), sy = m.scaleY();
     out.size = {(mx.x - mn.x) * sx * k, (mx.y - mn.y) * sy * k};
-    out.rotation = m.rotationDeg();
+    // A mirrored matrix is a half turn plus a vertical flip; drawn as a horizontal flip, add the half turn.
     out.flipX = m.determinant() < 0;
+    out.rotation = out.flipX ? m.rotationDeg() + 180 : m.rotationDeg();
 }
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
@@ -128,7 +129,10 @@ void walkScene(World& world, std::vector<WalkItem>& out) {
     out.clear();
     uint32_t seq = 0;
     for (auto& r : world.roots()) walkNode(*r, {Affine{}, 1, true, true, 0}, out, seq);
-    std::stable_sort(out.begin(), out.end(), [](const WalkItem& a, const WalkItem& b) { return a.order < b.order; });
+    // Sequence numbers are unique, so a plain sort keeps tree order within a sorting order (and needs no buffer).
+    std::sort(out.begin(), out.end(), [](const WalkItem& a, const WalkItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
 }
 
 void buildDrawList(World& world, const std::vector<WalkItem>& items, DrawList& list) {

@@ -579,7 +579,7 @@ const std::map<std::string, std::string> kCleanTree = {
     {"build.json", R"({ "scenes": ["Main"] })"},
     {"sprites/t/ok.svg", R"(<svg width="4" height="4"/>)"},
     {"sounds/ok.wav", "RIFF"},
-    {"animators/T/Ok.controller.json", R"({ "states": {} })"},
+    {"animators/T/Ok.controller.json", R"({ "default": "Idle", "states": { "Idle": { "clip": { "length": 1 } } } })"},
     {"prefabs/T/Box.prefab.json",
      R"({ "node": { "name": "Box", "components": [ { "type": "Probe", "target": "Lid" } ],
                     "children": [ { "name": "Lid", "components": [ { "type": "Probe" } ] } ] } })"},
