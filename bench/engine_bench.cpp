@@ -210,7 +210,9 @@ struct RawSdl {
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                 SDL_FreeSurface(s);
             }
-            SDL_FRect dst{c.center.x - c.size.x / 2, float(kHeight) - c.center.y - c.size.y / 2, c.size.x, c.size.y};
+            // Whole pixels at the texture's own size: the cheapest copy plain SDL offers.
+            SDL_FRect dst{std::round(c.center.x - float(w) / 2), std::round(float(kHeight) - c.center.y - float(h) / 2),
+                          float(w), float(h)};
             auto u8 = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
             items.push_back({tex, dst, -c.rotation, u8(c.color.r), u8(c.color.g), u8(c.color.b), u8(c.color.a)});
         }
@@ -221,7 +223,10 @@ struct RawSdl {
         for (auto& it : items) {
             SDL_SetTextureColorMod(it.texture, it.r, it.g, it.b);
             SDL_SetTextureAlphaMod(it.texture, it.a);
-            SDL_RenderCopyExF(renderer, it.texture, nullptr, &it.dst, it.angle, nullptr, SDL_FLIP_NONE);
+            if (it.angle == 0)
+                SDL_RenderCopyF(renderer, it.texture, nullptr, &it.dst);
+            else
+                SDL_RenderCopyExF(renderer, it.texture, nullptr, &it.dst, it.angle, nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(renderer);
     }
