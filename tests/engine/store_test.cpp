@@ -1,6 +1,7 @@
 #include "engine/store/kv_store.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -350,13 +351,26 @@ TEST_F(StoreFileTest, LockedStoreIsNotSetAside) {
     EXPECT_EQ(KeyValueStore::open(file_)->keys().size(), 2000u);
 }
 
-pid_t spawnHelper(const std::vector<std::string>& args) {
+// Starts a helper; with stdoutFd its standard output goes there.
+pid_t spawnHelper(const std::vector<std::string>& args, int stdoutFd = -1) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Waits (at most ten seconds) for the helper's first "saved" byte; false if it never came.
+bool waitForFirstSave(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) return false;
+    char c;
+    return read(fd, &c, 1) == 1;
 }
 
 // A writer killed at any moment leaves one whole generation of its batch on disk, never a mix.
@@ -370,11 +384,19 @@ TEST_F(StoreFileTest, KilledWriterLeavesAWholeBatch) {
     int previous = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t pid = spawnHelper({helper, file_.string()});
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = spawnHelper({helper, file_.string()}, pipeFds[1]);
+        close(pipeFds[1]);
         ASSERT_GT(pid, 0);
-        // Round 0 kills before the writer can have saved anything.
-        std::this_thread::sleep_for(std::chrono::microseconds(round == 0 ? 0 : delayUs(rng)));
+        // Round 0 kills before the writer can have saved anything; later rounds once it has saved, at a
+        // random moment of the saves that follow (a slow machine must not turn them all into round 0).
+        if (round > 0) {
+            EXPECT_TRUE(waitForFirstSave(pipeFds[0])) << "the writer did not save within ten seconds";
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        }
         kill(pid, SIGKILL);
+        close(pipeFds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);

@@ -1,5 +1,7 @@
 // Saves generation after generation of a batch of keys to a store until it is killed, or until it has
 // saved GENERATIONS of them. The crash-safety test kills it at random moments.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     for (long n = 0; limit < 0 || n < limit; ++n) {
         tw::kvcrash::writeBatch(*store, ++generation);
         if (!store->save()) return 2;
+        // Tell the test (once) that a save is done, so its kills also land after and between saves.
+        if (n == 0 && write(STDOUT_FILENO, "s", 1) < 0) return 3;
     }
     return 0;
 }
