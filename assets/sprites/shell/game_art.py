@@ -1,0 +1,5 @@
+"""Per-game art: title pictures, backgrounds, splash badges, loading bars, hub buttons, map scenes."""
+
+
+def build():
+    pass

@@ -1,0 +1,208 @@
+"""Shared shell art: buttons, curtain, spinner, popups, daily rewards, rate prompt."""
+import math
+
+from svgkit import (BLUE, BLUE_DEEP, BLUE_PALE, BROWN, BROWN_DEEP, COLOURS, CREAM, GREEN, GREEN_DEEP, GREY,
+                    GREY_DEEP, GREY_PALE, O, ORANGE, PINK, PINK_PALE, PURPLE, RED, RED_DEEP, WHITE, YELLOW,
+                    YELLOW_DEEP, YELLOW_PALE, face, g, heart_path, outlined, plus, shine, sparkle, star,
+                    star_points, write)
+
+# ---------------------------------------------------------------- buttons
+
+
+def circle_base(colour):
+    c, deep, pale = COLOURS[colour]
+    return (f'<circle cx="100" cy="105" r="93" fill="{O}"/>\n'
+            f'<circle cx="100" cy="98" r="88" fill="{c}"/>\n'
+            f'<path d="M20 104 A80 80 0 0 0 180 104 A80 64 0 0 1 20 104 Z" fill="{deep}" opacity="0.55"/>\n'
+            f'<circle cx="100" cy="98" r="88" fill="none" stroke="{O}" stroke-width="10"/>\n'
+            f'<path d="M44 70 A64 64 0 0 1 92 36" fill="none" stroke="#ffffff" stroke-width="13" '
+            f'stroke-linecap="round" opacity="0.7"/>\n'
+            f'<circle cx="108" cy="33" r="6" fill="#ffffff" opacity="0.7"/>\n')
+
+
+def icon(name):
+    """White icons with a dark outline on a 120 x 120 box."""
+    sw = 'stroke="#2b2d42" stroke-width="8" stroke-linejoin="round"'
+    if name == "play":
+        return f'<path d="M42 22 Q36 20 36 28 V92 Q36 100 44 96 L98 66 Q104 60 98 54 Z" fill="{WHITE}" {sw}/>\n'
+    if name in ("sound_on", "sound_off"):
+        body = f'<path d="M12 46 Q12 42 16 42 H34 L60 20 Q66 16 66 24 V96 Q66 104 60 100 L34 78 H16 Q12 78 12 74 Z" ' \
+               f'fill="{WHITE}" {sw}/>\n'
+        if name == "sound_on":
+            return body + outlined("M80 46 Q88 60 80 74", WHITE, 8) + outlined("M92 32 Q108 60 92 88", WHITE, 8)
+        return body + outlined("M80 46 L106 74 M106 46 L80 74", WHITE, 10)
+    if name == "star":
+        return (f'<polygon points="{star_points(60, 64, 52, 24)}" fill="{YELLOW}" {sw}/>\n'
+                f'<polygon points="{star_points(56, 58, 30, 13)}" fill="#ffffff" opacity="0.45"/>\n')
+    if name == "exit":
+        return (f'<rect x="14" y="14" width="58" height="92" rx="8" fill="{WHITE}" {sw}/>\n'
+                f'<path d="M14 22 L48 30 V102 L14 98 Z" fill="{GREY}" {sw}/>\n'
+                f'<circle cx="40" cy="66" r="4.5" fill="{O}"/>\n'
+                + outlined("M64 60 H102 M88 44 L104 60 L88 76", WHITE, 10))
+    if name == "home":
+        return (f'<rect x="78" y="16" width="16" height="30" rx="3" fill="{WHITE}" {sw}/>\n'
+                f'<path d="M60 12 L108 54 Q112 60 104 60 H96 V98 Q96 106 88 106 H32 Q24 106 24 98 V60 H16 '
+                f'Q8 60 12 54 Z" fill="{WHITE}" {sw}/>\n'
+                f'<rect x="48" y="72" width="24" height="34" rx="6" fill="{O}"/>\n')
+    if name in ("back", "next"):
+        d = "M12 60 L54 20 Q60 16 60 24 V42 H100 Q108 42 108 50 V70 Q108 78 100 78 H60 V96 Q60 104 54 100 Z"
+        arrow = f'<path d="{d}" fill="{WHITE}" {sw}/>\n'
+        return arrow if name == "back" else f'<g transform="translate(120,0) scale(-1,1)">\n{arrow}</g>\n'
+    if name == "close":
+        return outlined("M32 32 L88 88 M88 32 L32 88", WHITE, 18)
+    raise KeyError(name)
+
+
+ICONS = ["play", "sound_on", "sound_off", "star", "exit", "home", "back", "next", "close"]
+
+
+def build_buttons():
+    for c in ("green", "blue", "grey", "red", "yellow", "orange", "purple"):
+        write(f"shell/button_circle_{c}", 200, 200, circle_base(c))
+    for n in ICONS:
+        write(f"shell/icon_{n}", 120, 120, icon(n))
+    combos = {
+        "play": ("green", "play", 360), "sound_on": ("blue", "sound_on", 200),
+        "sound_off": ("grey", "sound_off", 200), "rate": ("purple", "star", 200),
+        "exit": ("red", "exit", 200), "home": ("orange", "home", 200), "back": ("blue", "back", 160),
+        "close": ("red", "close", 140), "next": ("green", "next", 240),
+    }
+    for name, (colour, ic, size) in combos.items():
+        s = size / 200
+        body = circle_base(colour) + g(icon(ic), 40, 38)
+        write(f"shell/button_{name}", size, size, g(body, s=s) if s != 1 else body)
+    for colour in ("green", "yellow", "blue"):
+        c, deep, pale = COLOURS[colour]
+        write(f"shell/button_{colour}", 420, 150,
+              f'<rect x="3" y="13" width="414" height="134" rx="67" fill="{O}"/>\n'
+              f'<rect x="8" y="8" width="404" height="124" rx="62" fill="{c}"/>\n'
+              f'<path d="M22 84 Q26 122 72 122 H348 Q394 122 398 84 Q360 104 210 104 Q60 104 22 84 Z" '
+              f'fill="{deep}" opacity="0.5"/>\n'
+              f'<rect x="8" y="8" width="404" height="124" rx="62" fill="none" stroke="{O}" stroke-width="10"/>\n'
+              + shine(44, 24, 170, 18, 0.7) + f'<circle cx="234" cy="33" r="8" fill="#ffffff" opacity="0.7"/>\n')
+
+
+def build():
+    build_buttons()
+
+# ---------------------------------------------------------------- curtain and spinner
+
+
+def curtain_half(right):
+    """Left half of the curtain; the right half is its mirror with the pattern shifted."""
+    stripes = ""
+    for i in range(7):
+        x = i * 80
+        stripes += f'<rect x="{x}" y="0" width="40" height="1920" fill="#6fd6f5"/>\n'
+    deco = ""
+    rnd = 7 if right else 3
+    for row in range(12):
+        for col in range(3):
+            cx = 80 + col * 160 + (80 if row % 2 else 0)
+            cy = 80 + row * 160
+            if cx > 470:
+                continue
+            kind = (row * 3 + col + rnd) % 4
+            if kind == 0:
+                deco += plus(cx, cy, 56, WHITE, 6)
+            elif kind == 1:
+                deco += star(cx, cy, 30, YELLOW, 6)
+            elif kind == 2:
+                deco += f'<path d="{heart_path(cx, cy, 58)}" fill="{PINK}" stroke="{O}" stroke-width="6" ' \
+                        f'stroke-linejoin="round"/>\n'
+            else:
+                deco += f'<circle cx="{cx}" cy="{cy}" r="12" fill="#ffffff" opacity="0.8"/>\n'
+    # trim along the seam: a white band with scallops and a dark edge
+    trim = (f'<rect x="486" y="-10" width="60" height="1940" fill="{YELLOW}" stroke="{O}" stroke-width="10"/>\n'
+            + "".join(f'<circle cx="516" cy="{y}" r="11" fill="{YELLOW_DEEP}"/>\n' for y in range(40, 1920, 80)))
+    body = f'<rect x="0" y="0" width="540" height="1920" fill="{BLUE}"/>\n' + stripes + deco + trim
+    return f'<g transform="translate(540,0) scale(-1,1)">\n{body}</g>\n' if right else body
+
+
+def build_curtain():
+    write("shell/curtain_left", 540, 1920, curtain_half(False))
+    write("shell/curtain_right", 540, 1920, curtain_half(True))
+    # badge over the seam: a smiling heart with a plaster on a white disc
+    write("shell/curtain_badge", 420, 420,
+          f'<circle cx="210" cy="216" r="196" fill="{O}"/>\n'
+          f'<circle cx="210" cy="208" r="190" fill="{WHITE}" stroke="{O}" stroke-width="12"/>\n'
+          f'<circle cx="210" cy="208" r="160" fill="{BLUE_PALE}" stroke="{BLUE}" stroke-width="10" '
+          f'stroke-dasharray="22 16"/>\n'
+          f'<path d="{heart_path(210, 214, 250)}" fill="{RED}" stroke="{O}" stroke-width="12" '
+          f'stroke-linejoin="round"/>\n'
+          f'<path d="M122 150 Q130 124 158 118" fill="none" stroke="{PINK_PALE}" stroke-width="14" '
+          f'stroke-linecap="round"/>\n'
+          + face(210, 200, 1.25)
+          + g(f'<rect x="0" y="0" width="96" height="40" rx="20" fill="#f6c89f" stroke="{O}" stroke-width="7"/>\n'
+              f'<rect x="34" y="6" width="28" height="28" rx="6" fill="#fff1e0" stroke="{O}" stroke-width="4"/>\n',
+              262, 112, rot=38, cx=48, cy=20)
+          + sparkle(64, 80, 24, YELLOW) + sparkle(360, 336, 20, YELLOW))
+
+
+def build_spinner():
+    cols = [RED, ORANGE, YELLOW, GREEN, BLUE, PURPLE, PINK, RED]
+    body = ""
+    for i in range(8):
+        a = math.radians(-90 + i * 45)
+        r = 9 + i * 2.6
+        body += (f'<circle cx="{100 + 70 * math.cos(a):.1f}" cy="{100 + 70 * math.sin(a):.1f}" r="{r:.1f}" '
+                 f'fill="{cols[i]}" stroke="{O}" stroke-width="6"/>\n')
+    write("shell/spinner", 200, 200, body)
+
+
+# ---------------------------------------------------------------- popups
+
+
+def panel(w, h, rx, fill=WHITE, sw=12, shadow=12):
+    return (f'<rect x="{sw / 2:g}" y="{sw / 2 + shadow:g}" width="{w - sw:g}" height="{h - sw - shadow:g}" '
+            f'rx="{rx}" fill="{O}"/>\n'
+            f'<rect x="{sw / 2:g}" y="{sw / 2:g}" width="{w - sw:g}" height="{h - sw - shadow:g}" rx="{rx}" '
+            f'fill="{fill}" stroke="{O}" stroke-width="{sw}"/>\n')
+
+
+def build_popups():
+    w, h = 900, 1100
+    band = 190
+    r = 70
+    # header band: top corners follow the panel, bottom edge wavy
+    head = (f'<path d="M12 {band} V{r + 6} Q12 12 {r + 6} 12 H{w - r - 6} Q{w - 12} 12 {w - 12} {r + 6} V{band} '
+            + f'Q{w * 0.75:g} {band + 30} {w / 2:g} {band} Q{w * 0.25:g} {band - 30} 12 {band} Z" fill="{BLUE}" '
+            f'stroke="{O}" stroke-width="10" stroke-linejoin="round"/>\n')
+    body = (panel(w, h, r)
+            + f'<rect x="40" y="{band + 40}" width="{w - 80}" height="{h - band - 100}" rx="44" fill="{CREAM}"/>\n'
+            + head
+            + shine(70, 34, 300, 22, 0.55)
+            + plus(120, 110, 58, WHITE, 6) + plus(w - 120, 110, 58, WHITE, 6)
+            + panel_outline(w, h, r))
+    write("shell/popup_frame", w, h, body)
+    w, h = 860, 560
+    write("shell/popup_message", w, h,
+          panel(w, h, 64)
+          + f'<rect x="34" y="34" width="{w - 68}" height="{h - 80}" rx="40" fill="none" stroke="{BLUE_PALE}" '
+            f'stroke-width="10" stroke-dasharray="30 20"/>\n'
+          )
+    # ribbon: middle band with folded ends
+    ends = ""
+    for flip in (False, True):
+        e = (f'<path d="M130 50 H20 Q12 50 18 58 L60 104 L18 150 Q12 158 20 158 H150 Z" fill="{RED_DEEP}" '
+             f'stroke="{O}" stroke-width="10" stroke-linejoin="round"/>\n'
+             f'<path d="M120 140 L150 158 V130 Z" fill="{O}"/>\n')
+        ends += f'<g transform="translate(760,0) scale(-1,1)">\n{e}</g>\n' if flip else e
+    write("shell/popup_ribbon", 760, 180,
+          ends + f'<path d="M120 24 Q380 4 640 24 V140 Q380 120 120 140 Z" fill="{RED}" stroke="{O}" '
+                 f'stroke-width="10" stroke-linejoin="round"/>\n'
+          + '<path d="M150 44 Q380 26 610 44" fill="none" stroke="#ffffff" stroke-width="10" '
+            'stroke-linecap="round" opacity="0.45"/>\n')
+    write("shell/dim", 64, 64, f'<rect x="0" y="0" width="64" height="64" fill="{O}" opacity="0.65"/>\n')
+
+
+def panel_outline(w, h, r, sw=12, shadow=12):
+    return (f'<rect x="{sw / 2:g}" y="{sw / 2:g}" width="{w - sw:g}" height="{h - sw - shadow:g}" rx="{r}" '
+            f'fill="none" stroke="{O}" stroke-width="{sw}"/>\n')
+
+
+def build():
+    build_buttons()
+    build_curtain()
+    build_spinner()
+    build_popups()
