@@ -82,6 +82,136 @@ def build_buttons():
               + shine(44, 24, 170, 18, 0.7) + f'<circle cx="234" cy="33" r="8" fill="#ffffff" opacity="0.7"/>\n')
 
 
+# ---------------------------------------------------------------- daily rewards
+
+
+TILE = {
+    "today": (YELLOW, YELLOW_DEEP, "#fff3c4"),
+    "collected": (GREEN, GREEN_DEEP, "#c8f7e1"),
+    "locked": ("#aebfd6", "#8799b3", "#dde5ef"),
+}
+
+
+def day_tile(w, h, state):
+    c, deep, pale = TILE[state]
+    label = 74
+    out = (f'<rect x="1" y="11" width="{w - 2}" height="{h - 12}" rx="43" fill="{O}"/>\n'
+           f'<rect x="6" y="6" width="{w - 12}" height="{h - 22}" rx="38" fill="{c}"/>\n'
+           f'<rect x="26" y="{label + 8}" width="{w - 52}" height="{h - label - 50}" rx="26" fill="{pale}"/>\n'
+           f'<path d="M6 {label} H{w - 6}" stroke="{deep}" stroke-width="6" opacity="0.6"/>\n'
+           + shine(30, 20, w * 0.35, 14, 0.6)
+           + f'<rect x="6" y="6" width="{w - 12}" height="{h - 22}" rx="38" fill="none" stroke="{O}" '
+             f'stroke-width="10"/>\n')
+    if state == "today":
+        out += (sparkle(w - 46, 42, 18, WHITE, 4) + sparkle(44, h - 62, 13, WHITE, 3))
+    return out
+
+
+def coin(cx, cy, r, sw=None):
+    sw = sw or max(4, r * 0.14)
+    return (f'<circle cx="{cx:g}" cy="{cy + r * 0.1:g}" r="{r:g}" fill="{YELLOW_DEEP}" stroke="{O}" '
+            f'stroke-width="{sw:g}"/>\n'
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="{YELLOW}" stroke="{O}" stroke-width="{sw:g}"/>\n'
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r * 0.7:g}" fill="none" stroke="{YELLOW_DEEP}" '
+            f'stroke-width="{sw * 0.8:g}"/>\n'
+            f'<path d="{heart_path(cx, cy + r * 0.04, r * 0.8)}" fill="{YELLOW_DEEP}"/>\n'
+            f'<path d="M{cx - r * 0.62:g} {cy - r * 0.2:g} A{r * 0.66:g} {r * 0.66:g} 0 0 1 {cx - r * 0.2:g} '
+            f'{cy - r * 0.62:g}" fill="none" stroke="#ffffff" stroke-width="{sw:g}" stroke-linecap="round" '
+            f'opacity="0.8"/>\n')
+
+
+def flat_coin(cx, cy, rx, ry, sw=7):
+    """A coin lying in a stack: an ellipse with a rim."""
+    return (f'<path d="M{cx - rx:g} {cy:g} V{cy + ry * 0.9:g} A{rx:g} {ry:g} 0 0 0 {cx + rx:g} {cy + ry * 0.9:g} '
+            f'V{cy:g} Z" fill="{YELLOW_DEEP}" stroke="{O}" stroke-width="{sw}" stroke-linejoin="round"/>\n'
+            f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="{YELLOW}" stroke="{O}" '
+            f'stroke-width="{sw}"/>\n'
+            f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx * 0.64:g}" ry="{ry * 0.6:g}" fill="none" '
+            f'stroke="{YELLOW_DEEP}" stroke-width="5"/>\n')
+
+
+def chest():
+    coins = "".join(coin(x, y, 26, 6) for x, y in [(96, 96), (224, 92), (130, 74), (190, 70), (160, 92),
+                                                     (112, 110), (208, 112), (160, 60)])
+    return (
+        # lid, open behind the heap
+        f'<path d="M44 112 L60 40 Q64 22 84 22 H236 Q256 22 260 40 L276 112 Z" fill="{BROWN}" stroke="{O}" '
+        f'stroke-width="10" stroke-linejoin="round"/>\n'
+        f'<path d="M66 102 L78 46 Q80 38 90 38 H230 Q240 38 242 46 L254 102 Z" fill="{BROWN_DEEP}"/>\n'
+        + coins
+        # box
+        + f'<rect x="26" y="112" width="268" height="132" rx="22" fill="{BROWN}" stroke="{O}" stroke-width="10"/>\n'
+          f'<rect x="26" y="112" width="268" height="36" rx="14" fill="{BROWN_DEEP}" stroke="{O}" '
+          f'stroke-width="10"/>\n'
+          f'<rect x="62" y="112" width="30" height="132" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<rect x="228" y="112" width="30" height="132" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<rect x="136" y="132" width="48" height="58" rx="12" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<circle cx="160" cy="156" r="8" fill="{O}"/>\n<rect x="156" y="158" width="8" height="18" rx="3" '
+          f'fill="{O}"/>\n'
+        + shine(106, 196, 110, 12, 0.35)
+        + sparkle(36, 44, 22, WHITE) + sparkle(288, 30, 18, WHITE) + sparkle(292, 176, 14, WHITE))
+
+
+def tick(cx, cy, r):
+    return (f'<circle cx="{cx}" cy="{cy + 4}" r="{r}" fill="{O}"/>\n'
+            f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{GREEN}" stroke="{O}" stroke-width="8"/>\n'
+            + outlined(f"M{cx - r * 0.42:g} {cy + r * 0.02:g} L{cx - r * 0.1:g} {cy + r * 0.34:g} "
+                       f"L{cx + r * 0.46:g} {cy - r * 0.3:g}", WHITE, 10))
+
+
+def build_rewards():
+    for state in TILE:
+        write(f"shell/day_tile_{state}", 240, 300, day_tile(240, 300, state))
+        write(f"shell/day_tile_big_{state}", 500, 300, day_tile(500, 300, state))
+    rings = "".join(f'<rect x="{i * 12}" y="{i * 12}" width="{280 - i * 24}" height="{340 - i * 24}" '
+                    f'rx="{70 - i * 6}" fill="#ffffff" opacity="{0.12 + i * 0.05:.2f}"/>\n' for i in range(5))
+    write("shell/day_glow", 280, 340, rings)
+    write("shell/check", 110, 110, tick(55, 51, 46))
+    write("shell/lock", 100, 120,
+          f'<path d="M28 56 V36 Q28 12 50 12 Q72 12 72 36 V56" fill="none" stroke="{O}" stroke-width="24" '
+          f'stroke-linecap="round"/>\n'
+          f'<path d="M28 56 V36 Q28 12 50 12 Q72 12 72 36 V56" fill="none" stroke="{GREY}" stroke-width="10" '
+          f'stroke-linecap="round"/>\n'
+          f'<rect x="10" y="50" width="80" height="64" rx="16" fill="{O}"/>\n'
+          f'<rect x="10" y="46" width="80" height="64" rx="16" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<circle cx="50" cy="72" r="9" fill="{O}"/>\n<rect x="46" y="74" width="8" height="20" rx="3" '
+          f'fill="{O}"/>\n' + shine(20, 56, 28, 8, 0.7))
+    write("shell/coin", 120, 120, coin(60, 56, 50, 8))
+    stack = ""
+    for i, (x, y) in enumerate([(66, 136), (66, 116), (66, 96), (66, 76), (118, 138), (118, 118)]):
+        stack += flat_coin(x, y, 50, 18)
+    write("shell/coin_stack", 180, 180, stack + coin(128, 76, 36, 7) + sparkle(28, 34, 18, WHITE))
+    write("shell/chest", 320, 260, chest())
+    write("shell/coins_holder", 420, 130,
+          f'<rect x="50" y="24" width="362" height="90" rx="45" fill="{O}"/>\n'
+          f'<rect x="50" y="18" width="362" height="90" rx="45" fill="#ffffff" stroke="{O}" stroke-width="10"/>\n'
+          + coin(62, 62, 54, 8))
+
+
+# ---------------------------------------------------------------- rate prompt
+
+
+def build_rate():
+    for name, fill, inner in (("empty", GREY_PALE, None), ("full", YELLOW, YELLOW_PALE)):
+        body = (f'<polygon points="{star_points(80, 90, 72, 34)}" fill="{O}" stroke="{O}" stroke-width="12" '
+                f'stroke-linejoin="round"/>\n'
+                f'<polygon points="{star_points(80, 84, 72, 34)}" fill="{fill}" stroke="{O}" stroke-width="12" '
+                f'stroke-linejoin="round"/>\n')
+        if inner:
+            body += f'<polygon points="{star_points(74, 78, 38, 18)}" fill="{inner}" opacity="0.9"/>\n'
+        else:
+            body += f'<polygon points="{star_points(80, 86, 40, 19)}" fill="{GREY}" opacity="0.5"/>\n'
+        write(f"shell/rate_star_{name}", 160, 160, body)
+    write("shell/heart_thanks", 300, 270,
+          f'<path d="{heart_path(150, 148, 236)}" fill="{O}" transform="translate(0,8)"/>\n'
+          f'<path d="{heart_path(150, 148, 236)}" fill="{RED}" stroke="{O}" stroke-width="12" '
+          f'stroke-linejoin="round"/>\n'
+          f'<path d="M66 96 Q72 72 100 66" fill="none" stroke="{PINK_PALE}" stroke-width="14" '
+          f'stroke-linecap="round"/>\n'
+          + face(150, 128, 1.15, "grin")
+          + sparkle(34, 40, 24, YELLOW) + sparkle(270, 52, 18, YELLOW) + sparkle(272, 228, 14, YELLOW))
+
+
 def build():
     build_buttons()
 
@@ -154,8 +284,7 @@ def build_spinner():
 
 
 def panel(w, h, rx, fill=WHITE, sw=12, shadow=12):
-    return (f'<rect x="{sw / 2:g}" y="{sw / 2 + shadow:g}" width="{w - sw:g}" height="{h - sw - shadow:g}" '
-            f'rx="{rx}" fill="{O}"/>\n'
+    return (f'<rect x="0" y="{shadow}" width="{w}" height="{h - shadow}" rx="{rx + sw / 2:g}" fill="{O}"/>\n'
             f'<rect x="{sw / 2:g}" y="{sw / 2:g}" width="{w - sw:g}" height="{h - sw - shadow:g}" rx="{rx}" '
             f'fill="{fill}" stroke="{O}" stroke-width="{sw}"/>\n')
 
@@ -201,8 +330,140 @@ def panel_outline(w, h, r, sw=12, shadow=12):
             f'fill="none" stroke="{O}" stroke-width="{sw}"/>\n')
 
 
+# ---------------------------------------------------------------- daily rewards
+
+
+TILE = {
+    "today": (YELLOW, YELLOW_DEEP, "#fff3c4"),
+    "collected": (GREEN, GREEN_DEEP, "#c8f7e1"),
+    "locked": ("#aebfd6", "#8799b3", "#dde5ef"),
+}
+
+
+def day_tile(w, h, state):
+    c, deep, pale = TILE[state]
+    label = 74
+    out = (f'<rect x="1" y="11" width="{w - 2}" height="{h - 12}" rx="43" fill="{O}"/>\n'
+           f'<rect x="6" y="6" width="{w - 12}" height="{h - 22}" rx="38" fill="{c}"/>\n'
+           f'<rect x="26" y="{label + 8}" width="{w - 52}" height="{h - label - 50}" rx="26" fill="{pale}"/>\n'
+           f'<path d="M6 {label} H{w - 6}" stroke="{deep}" stroke-width="6" opacity="0.6"/>\n'
+           + shine(30, 20, w * 0.35, 14, 0.6)
+           + f'<rect x="6" y="6" width="{w - 12}" height="{h - 22}" rx="38" fill="none" stroke="{O}" '
+             f'stroke-width="10"/>\n')
+    if state == "today":
+        out += (sparkle(w - 46, 42, 18, WHITE, 4) + sparkle(44, h - 62, 13, WHITE, 3))
+    return out
+
+
+def coin(cx, cy, r, sw=None):
+    sw = sw or max(4, r * 0.14)
+    return (f'<circle cx="{cx:g}" cy="{cy + r * 0.1:g}" r="{r:g}" fill="{YELLOW_DEEP}" stroke="{O}" '
+            f'stroke-width="{sw:g}"/>\n'
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="{YELLOW}" stroke="{O}" stroke-width="{sw:g}"/>\n'
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r * 0.7:g}" fill="none" stroke="{YELLOW_DEEP}" '
+            f'stroke-width="{sw * 0.8:g}"/>\n'
+            f'<path d="{heart_path(cx, cy + r * 0.04, r * 0.8)}" fill="{YELLOW_DEEP}"/>\n'
+            f'<path d="M{cx - r * 0.62:g} {cy - r * 0.2:g} A{r * 0.66:g} {r * 0.66:g} 0 0 1 {cx - r * 0.2:g} '
+            f'{cy - r * 0.62:g}" fill="none" stroke="#ffffff" stroke-width="{sw:g}" stroke-linecap="round" '
+            f'opacity="0.8"/>\n')
+
+
+def flat_coin(cx, cy, rx, ry, sw=7):
+    """A coin lying in a stack: an ellipse with a rim."""
+    return (f'<path d="M{cx - rx:g} {cy:g} V{cy + ry * 0.9:g} A{rx:g} {ry:g} 0 0 0 {cx + rx:g} {cy + ry * 0.9:g} '
+            f'V{cy:g} Z" fill="{YELLOW_DEEP}" stroke="{O}" stroke-width="{sw}" stroke-linejoin="round"/>\n'
+            f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="{YELLOW}" stroke="{O}" '
+            f'stroke-width="{sw}"/>\n'
+            f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx * 0.64:g}" ry="{ry * 0.6:g}" fill="none" '
+            f'stroke="{YELLOW_DEEP}" stroke-width="5"/>\n')
+
+
+def chest():
+    coins = "".join(coin(x, y, 26, 6) for x, y in [(96, 96), (224, 92), (130, 74), (190, 70), (160, 92),
+                                                     (112, 110), (208, 112), (160, 60)])
+    return (
+        # lid, open behind the heap
+        f'<path d="M44 112 L60 40 Q64 22 84 22 H236 Q256 22 260 40 L276 112 Z" fill="{BROWN}" stroke="{O}" '
+        f'stroke-width="10" stroke-linejoin="round"/>\n'
+        f'<path d="M66 102 L78 46 Q80 38 90 38 H230 Q240 38 242 46 L254 102 Z" fill="{BROWN_DEEP}"/>\n'
+        + coins
+        # box
+        + f'<rect x="26" y="112" width="268" height="132" rx="22" fill="{BROWN}" stroke="{O}" stroke-width="10"/>\n'
+          f'<rect x="26" y="112" width="268" height="36" rx="14" fill="{BROWN_DEEP}" stroke="{O}" '
+          f'stroke-width="10"/>\n'
+          f'<rect x="62" y="112" width="30" height="132" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<rect x="228" y="112" width="30" height="132" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<rect x="136" y="132" width="48" height="58" rx="12" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<circle cx="160" cy="156" r="8" fill="{O}"/>\n<rect x="156" y="158" width="8" height="18" rx="3" '
+          f'fill="{O}"/>\n'
+        + shine(106, 196, 110, 12, 0.35)
+        + sparkle(36, 44, 22, WHITE) + sparkle(288, 30, 18, WHITE) + sparkle(292, 176, 14, WHITE))
+
+
+def tick(cx, cy, r):
+    return (f'<circle cx="{cx}" cy="{cy + 4}" r="{r}" fill="{O}"/>\n'
+            f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{GREEN}" stroke="{O}" stroke-width="8"/>\n'
+            + outlined(f"M{cx - r * 0.42:g} {cy + r * 0.02:g} L{cx - r * 0.1:g} {cy + r * 0.34:g} "
+                       f"L{cx + r * 0.46:g} {cy - r * 0.3:g}", WHITE, 10))
+
+
+def build_rewards():
+    for state in TILE:
+        write(f"shell/day_tile_{state}", 240, 300, day_tile(240, 300, state))
+        write(f"shell/day_tile_big_{state}", 500, 300, day_tile(500, 300, state))
+    rings = "".join(f'<rect x="{i * 12}" y="{i * 12}" width="{280 - i * 24}" height="{340 - i * 24}" '
+                    f'rx="{70 - i * 6}" fill="#ffffff" opacity="{0.12 + i * 0.05:.2f}"/>\n' for i in range(5))
+    write("shell/day_glow", 280, 340, rings)
+    write("shell/check", 110, 110, tick(55, 51, 46))
+    write("shell/lock", 100, 120,
+          f'<path d="M28 56 V36 Q28 12 50 12 Q72 12 72 36 V56" fill="none" stroke="{O}" stroke-width="24" '
+          f'stroke-linecap="round"/>\n'
+          f'<path d="M28 56 V36 Q28 12 50 12 Q72 12 72 36 V56" fill="none" stroke="{GREY}" stroke-width="10" '
+          f'stroke-linecap="round"/>\n'
+          f'<rect x="10" y="50" width="80" height="64" rx="16" fill="{O}"/>\n'
+          f'<rect x="10" y="46" width="80" height="64" rx="16" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+          f'<circle cx="50" cy="72" r="9" fill="{O}"/>\n<rect x="46" y="74" width="8" height="20" rx="3" '
+          f'fill="{O}"/>\n' + shine(20, 56, 28, 8, 0.7))
+    write("shell/coin", 120, 120, coin(60, 56, 50, 8))
+    stack = ""
+    for i, (x, y) in enumerate([(66, 136), (66, 116), (66, 96), (66, 76), (118, 138), (118, 118)]):
+        stack += flat_coin(x, y, 50, 18)
+    write("shell/coin_stack", 180, 180, stack + coin(128, 76, 36, 7) + sparkle(28, 34, 18, WHITE))
+    write("shell/chest", 320, 260, chest())
+    write("shell/coins_holder", 420, 130,
+          f'<rect x="50" y="24" width="362" height="90" rx="45" fill="{O}"/>\n'
+          f'<rect x="50" y="18" width="362" height="90" rx="45" fill="#ffffff" stroke="{O}" stroke-width="10"/>\n'
+          + coin(62, 62, 54, 8))
+
+
+# ---------------------------------------------------------------- rate prompt
+
+
+def build_rate():
+    for name, fill, inner in (("empty", GREY_PALE, None), ("full", YELLOW, YELLOW_PALE)):
+        body = (f'<polygon points="{star_points(80, 90, 72, 34)}" fill="{O}" stroke="{O}" stroke-width="12" '
+                f'stroke-linejoin="round"/>\n'
+                f'<polygon points="{star_points(80, 84, 72, 34)}" fill="{fill}" stroke="{O}" stroke-width="12" '
+                f'stroke-linejoin="round"/>\n')
+        if inner:
+            body += f'<polygon points="{star_points(74, 78, 38, 18)}" fill="{inner}" opacity="0.9"/>\n'
+        else:
+            body += f'<polygon points="{star_points(80, 86, 40, 19)}" fill="{GREY}" opacity="0.5"/>\n'
+        write(f"shell/rate_star_{name}", 160, 160, body)
+    write("shell/heart_thanks", 300, 270,
+          f'<path d="{heart_path(150, 148, 236)}" fill="{O}" transform="translate(0,8)"/>\n'
+          f'<path d="{heart_path(150, 148, 236)}" fill="{RED}" stroke="{O}" stroke-width="12" '
+          f'stroke-linejoin="round"/>\n'
+          f'<path d="M66 96 Q72 72 100 66" fill="none" stroke="{PINK_PALE}" stroke-width="14" '
+          f'stroke-linecap="round"/>\n'
+          + face(150, 128, 1.15, "grin")
+          + sparkle(34, 40, 24, YELLOW) + sparkle(270, 52, 18, YELLOW) + sparkle(272, 228, 14, YELLOW))
+
+
 def build():
     build_buttons()
     build_curtain()
     build_spinner()
     build_popups()
+    build_rewards()
+    build_rate()
