@@ -48,12 +48,17 @@ def icon(name):
         d = "M12 60 L54 20 Q60 16 60 24 V42 H100 Q108 42 108 50 V70 Q108 78 100 78 H60 V96 Q60 104 54 100 Z"
         arrow = f'<path d="{d}" fill="{WHITE}" {sw}/>\n'
         return arrow if name == "back" else f'<g transform="translate(120,0) scale(-1,1)">\n{arrow}</g>\n'
+    if name == "video":
+        return (outlined("M44 22 L60 36 L76 22", WHITE, 6)
+                + f'<rect x="10" y="34" width="100" height="74" rx="16" fill="{WHITE}" {sw}/>\n'
+                  f'<path d="M50 54 Q47 52 47 56 V86 Q47 90 51 88 L76 73 Q79 71 76 69 Z" fill="{RED}" '
+                  f'stroke="#2b2d42" stroke-width="6" stroke-linejoin="round"/>\n')
     if name == "close":
         return outlined("M32 32 L88 88 M88 32 L32 88", WHITE, 18)
     raise KeyError(name)
 
 
-ICONS = ["play", "sound_on", "sound_off", "star", "exit", "home", "back", "next", "close"]
+ICONS = ["play", "sound_on", "sound_off", "star", "exit", "home", "back", "next", "close", "video"]
 
 
 def build_buttons():
@@ -66,6 +71,7 @@ def build_buttons():
         "sound_off": ("grey", "sound_off", 200), "rate": ("purple", "star", 200),
         "exit": ("red", "exit", 200), "home": ("orange", "home", 200), "back": ("blue", "back", 160),
         "close": ("red", "close", 140), "next": ("green", "next", 240),
+        "video": ("yellow", "video", 200),
     }
     for name, (colour, ic, size) in combos.items():
         s = size / 200
