@@ -1,0 +1,73 @@
+#include "game/shell/intro_loading.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "game/variants/variant_table.h"
+#include "platform/platform.h"
+
+namespace tw::game {
+
+std::optional<ScreenResolution> resolutionFor(int w, float a) {
+    // Float bounds, as the camera reports its aspect in single precision: an exact 0.6 screen is not below 0.6.
+    if (w > 900 && a < 0.6f) return ScreenResolution{720, 1280};
+    if (w > 850 && a > 0.6f && a < 0.7f) return ScreenResolution{800, 1280};
+    if (w > 1000 && a > 0.7f && a < 0.8f) return ScreenResolution{960, 1280};
+    return std::nullopt;
+}
+
+std::optional<ScreenResolution> applyResolutionRule(World& world) {
+    Platform* platform = Platform::of(world);
+    int width = platform ? platform->screenWidth() : world.camera().screenWidth();
+    auto size = resolutionFor(width, world.camera().aspect());
+    if (size && platform) platform->setScreenResolution(size->width, size->height, true);
+    return size;
+}
+
+void requestLoadingFor(World& world, GameId game) { world.state<LoadingRequest>().game = game; }
+
+void IntroLoadingBase::describe(TypeBuilder<IntroLoadingBase>& t) {
+    t.field("autoLoadDelay", &IntroLoadingBase::autoLoadDelay).op("LoadSpashScreen", &IntroLoadingBase::LoadSpashScreen);
+}
+
+void IntroLoadingBase::start() {
+    if (autoLoadDelay < 0) return;
+    startCoroutine(
+        [](IntroLoadingBase* self, double delay) -> Task {
+            co_await wait(delay);
+            self->LoadSpashScreen();
+        }(this, autoLoadDelay),
+        "LoadSpashScreen");
+}
+
+GameId IntroLoadingBase::splashGame() const {
+    // Only a request for the scene that is on screen counts; one left over from a failed load does not.
+    auto& request = world().state<LoadingRequest>();
+    if (request.game && variant(*request.game).scenes.loading == world().activeSceneName()) return *request.game;
+    return game();
+}
+
+void IntroLoadingBase::LoadSpashScreen() {
+    applyResolutionRule(world());
+    GameId target = splashGame();
+    world().state<LoadingRequest>().game.reset();
+    world().loadScene(std::string(variant(target).scenes.splash));
+}
+
+#define TW_INTRO_LOADING_DESCRIBE(Class) \
+    void Class::describe(TypeBuilder<Class>& t) { t.base<IntroLoadingBase>(); }
+TW_INTRO_LOADING_DESCRIBE(IntroLoading)
+TW_INTRO_LOADING_DESCRIBE(DentistDoctor::IntroLoading)
+TW_INTRO_LOADING_DESCRIBE(EarDoctor::IntroLoading)
+TW_INTRO_LOADING_DESCRIBE(HandDoctor::IntroLoading)
+TW_INTRO_LOADING_DESCRIBE(FootDoctor::IntroLoading)
+#undef TW_INTRO_LOADING_DESCRIBE
+
+}  // namespace tw::game
+
+TW_REGISTER_AS(tw::game::IntroLoadingBase, "IntroLoadingBase")
+TW_REGISTER_AS(tw::game::IntroLoading, "IntroLoading")
+TW_REGISTER_AS(tw::game::DentistDoctor::IntroLoading, "DentistDoctor::IntroLoading")
+TW_REGISTER_AS(tw::game::EarDoctor::IntroLoading, "EarDoctor::IntroLoading")
+TW_REGISTER_AS(tw::game::HandDoctor::IntroLoading, "HandDoctor::IntroLoading")
+TW_REGISTER_AS(tw::game::FootDoctor::IntroLoading, "FootDoctor::IntroLoading")

@@ -1,0 +1,110 @@
+#include "game/shell/splash_scene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/store/kv_store.h"
+#include "engine/ui/image.h"
+#include "game/variants/store_keys.h"
+#include "game/variants/variant_table.h"
+
+namespace tw::game {
+namespace {
+
+// First active node of that name anywhere in the loaded scenes, depth first.
+Node* findActiveNamed(const World& world, std::string_view name) {
+    std::function<Node*(Node&)> walk = [&](Node& n) -> Node* {
+        if (!n.activeInHierarchy()) return nullptr;
+        if (n.name() == name) return &n;
+        for (auto& c : n.children())
+            if (Node* hit = walk(*c)) return hit;
+        return nullptr;
+    };
+    for (auto& r : world.roots())
+        if (Node* hit = walk(*r)) return hit;
+    return nullptr;
+}
+
+}  // namespace
+
+void SplashSceneBase::describe(TypeBuilder<SplashSceneBase>& t) {
+    t.field("appStartedNumber", &SplashSceneBase::appStartedNumber)
+        .field("progressBar", &SplashSceneBase::progressBar)
+        .field("myProgress", &SplashSceneBase::myProgress)
+        .field("sceneToLoad", &SplashSceneBase::sceneToLoad);
+}
+
+void SplashSceneBase::start() {
+    const GameVariant& v = variant(game());
+    if (v.countsAppStarts) countStart();
+    if (sceneToLoad.empty()) sceneToLoad = std::string(v.scenes.mainMenu);
+    if (v.splash.bar != SplashBar::None && !progressBar) {
+        Node* bar = findActiveNamed(world(), "ProgressBar");
+        Image* image = bar ? bar->get<Image>() : nullptr;
+        if (!image) log::warn("Splash of ", v.context, ": no \"ProgressBar\" picture in ", world().activeSceneName());
+        progressBar = Ref<Image>(image);
+    }
+    startCoroutine(progress(), "Progress");
+}
+
+void SplashSceneBase::countStart() {
+    KeyValueStore* store = world().store();
+    if (!store) {
+        log::warn("Splash: no store, the start is not counted");
+        return;
+    }
+    appStartedNumber = store->getInt(keys::kAppStartedNumber) + 1;
+    store->setInt(keys::kAppStartedNumber, appStartedNumber);
+}
+
+void SplashSceneBase::showProgress(float value) {
+    if (Image* bar = progressBar.get()) bar->fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
+
+Task SplashSceneBase::progress() {
+    const SplashTiming& timing = variant(game()).splash;
+    bool fills = timing.bar == SplashBar::Filled;
+    if (timing.kind == SplashKind::Timer) {
+        float timer = timing.timerSeconds;
+        while (timer > 0) {
+            float fixedStep = world().fixedDeltaTime();
+            timer -= fixedStep;
+            myProgress += fixedStep / timing.timerSeconds;
+            if (fills) showProgress(myProgress);
+            ++waits_;
+            co_await nextFixedStep();
+        }
+        if (fills) showProgress(1);
+    } else {
+        for (float limit : timing.limits) {
+            while (myProgress < limit) {
+                myProgress += timing.step;
+                if (fills) showProgress(myProgress);
+                ++waits_;
+                co_await wait(timing.stepWait);
+            }
+        }
+    }
+    world().loadScene(sceneToLoad);
+}
+
+#define TW_SPLASH_SCENE_DESCRIBE(Class) \
+    void Class::describe(TypeBuilder<Class>& t) { t.base<SplashSceneBase>(); }
+TW_SPLASH_SCENE_DESCRIBE(SplashScene)
+TW_SPLASH_SCENE_DESCRIBE(DentistDoctor::SplashScene)
+TW_SPLASH_SCENE_DESCRIBE(EarDoctor::SplashScene)
+TW_SPLASH_SCENE_DESCRIBE(HandDoctor::SplashScene)
+TW_SPLASH_SCENE_DESCRIBE(FootDoctor::SplashScene)
+#undef TW_SPLASH_SCENE_DESCRIBE
+
+}  // namespace tw::game
+
+TW_REGISTER_AS(tw::game::SplashSceneBase, "SplashSceneBase")
+TW_REGISTER_AS(tw::game::SplashScene, "SplashScene")
+TW_REGISTER_AS(tw::game::DentistDoctor::SplashScene, "DentistDoctor::SplashScene")
+TW_REGISTER_AS(tw::game::EarDoctor::SplashScene, "EarDoctor::SplashScene")
+TW_REGISTER_AS(tw::game::HandDoctor::SplashScene, "HandDoctor::SplashScene")
+TW_REGISTER_AS(tw::game::FootDoctor::SplashScene, "FootDoctor::SplashScene")

@@ -1,0 +1,60 @@
+#pragma once
+// A game's splash screen: counts the start (in the games that count), fills its time as the game's
+// variant says, then opens the game's main menu.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "game/variants/game_id.h"
+
+namespace tw {
+class Image;
+}
+
+namespace tw::game {
+
+class SplashSceneBase : public Behaviour {
+    TW_COMPONENT(SplashSceneBase)
+public:
+    int appStartedNumber = 0;
+    Ref<Image> progressBar;  // found by the node name "ProgressBar" when the scene leaves it empty
+    float myProgress = 0;
+    std::string sceneToLoad;  // "" = the game's main menu
+    static void describe(TypeBuilder<SplashSceneBase>& t);
+    virtual GameId game() const = 0;
+
+    void start() override;
+    // Waits the progress sequence has done so far.
+    int progressWaits() const { return waits_; }
+
+private:
+    void countStart();
+    Task progress();
+    void showProgress(float value);
+    int waits_ = 0;
+};
+
+#define TW_SPLASH_SCENE_COPY(Id)                                     \
+    class SplashScene final : public ::tw::game::SplashSceneBase {   \
+        TW_COMPONENT(SplashScene)                                    \
+    public:                                                          \
+        static void describe(TypeBuilder<SplashScene>& t);           \
+        GameId game() const override { return Id; }                  \
+    };
+
+TW_SPLASH_SCENE_COPY(GameId::Hospital)
+namespace DentistDoctor {
+TW_SPLASH_SCENE_COPY(GameId::Dentist)
+}
+namespace EarDoctor {
+TW_SPLASH_SCENE_COPY(GameId::Ear)
+}
+namespace HandDoctor {
+TW_SPLASH_SCENE_COPY(GameId::Hand)
+}
+namespace FootDoctor {
+TW_SPLASH_SCENE_COPY(GameId::Foot)
+}
+#undef TW_SPLASH_SCENE_COPY
+
+}  // namespace tw::game

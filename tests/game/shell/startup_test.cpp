@@ -1,0 +1,334 @@
+// Start-up and scene flow: the resolution rule, the first scene's timer, each game's splash, the spinner,
+// the animation events and the switch from the hub game to another game.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/store/kv_store.h"
+#include "engine/ui/image.h"
+#include "game/shell/intro_loading.h"
+#include "game/shell/splash_scene.h"
+#include "game/variants/store_keys.h"
+#include "game/variants/variant_table.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+
+namespace tw::game {
+namespace {
+
+// Records what the game asks of the device.
+class RecordingPlatform : public Platform {
+public:
+    void openUrl(const std::string& url) override { opened.push_back(url); }
+    void showToast(const std::string&, double) override {}
+    void scheduleNotification(int, const std::string&, const std::string&, LocalDateTime) override {}
+    void cancelNotification(int) override {}
+    std::string galleryFolder() const override { return {}; }
+    std::string applicationId() const override { return "org.example.doctor"; }
+    const Settings& settings() const override { return settings_; }
+    int screenWidth() const override { return width; }
+    int screenHeight() const override { return height; }
+    float screenDpi() const override { return 96; }
+    void setScreenResolution(int w, int h, bool full) override { requests.push_back({w, h, full}); }
+    void keepScreenAwake(bool) override {}
+    PermissionState checkPermission(const std::string&) const override { return PermissionState::Granted; }
+    PermissionState requestPermission(const std::string&) override { return PermissionState::Granted; }
+    void quit() override {}
+
+    struct Request {
+        int width, height;
+        bool fullScreen;
+    };
+    int width = 1080, height = 1920;
+    std::vector<Request> requests;
+    std::vector<std::string> opened;
+
+private:
+    Settings settings_;
+};
+
+// A build list of names whose scenes are empty; the world only needs to know which names exist.
+class NamedScenes : public SceneSource {
+public:
+    std::vector<std::string> names;
+    int sceneCount() const override { return int(names.size()); }
+    std::string sceneName(int i) const override { return i >= 0 && i < sceneCount() ? names[size_t(i)] : ""; }
+    int buildIndex(const std::string& name) const override {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return int(i);
+        return -1;
+    }
+    bool buildScene(World&, const std::string&) override { return true; }
+};
+
+std::string typeName(std::string_view base, GameId game) {
+    std::string ns(gameNamespace(game));
+    return ns.empty() ? std::string(base) : ns + "::" + std::string(base);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60;
+
+    StartupTest() {
+        world.services().store = store.get();
+        world.services().platform = &platform;
+        scenes.names = {"Splash", "DentistLoading", "DentistSplash", "DentistMainScene"};
+        for (GameId g : kAllGames) {
+            const SceneNames& s = variant(g).scenes;
+            for (std::string_view n : {s.loading, s.splash, s.mainMenu})
+                if (scenes.buildIndex(std::string(n)) < 0) scenes.names.emplace_back(n);
+        }
+        world.setSceneSource(&scenes);
+        world.loadSceneNow("Splash");
+    }
+
+    // A component made by its registered name, as a scene file makes it.
+    template <class T>
+    T& add(Node& n, const std::string& type) {
+        const TypeInfo* info = TypeRegistry::instance().find(type);
+        EXPECT_NE(info, nullptr) << type;
+        Component* c = info ? n.addComponent(*info) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        EXPECT_NE(t, nullptr) << type;
+        return *t;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(kFrame);
+    }
+    // Runs frames until the active scene is `name`; the game time it took, or -1 after `limit` seconds.
+    double runUntilScene(const std::string& name, double limit) {
+        double start = world.time();
+        while (world.activeSceneName() != name) {
+            if (world.time() - start > limit) return -1;
+            world.step(kFrame);
+        }
+        return world.time() - start;
+    }
+
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
+    RecordingPlatform platform;
+    NamedScenes scenes;
+    World world;
+};
+
+// ---- resolution rule ----
+
+TEST(ResolutionRule, TableOfScreens) {
+    struct Case {
+        int width, height;
+        std::optional<ScreenResolution> expected;
+    };
+    const Case cases[] = {
+        {1080, 1920, ScreenResolution{720, 1280}},  // 0.5625
+        {901, 1602, ScreenResolution{720, 1280}},   // just wide enough
+        {900, 1600, std::nullopt},                  // width not above 900
+        {800, 1280, std::nullopt},                  // 0.625 but not above 850 wide
+        {900, 1400, ScreenResolution{800, 1280}},   // 0.643
+        {850, 1300, std::nullopt},                  // 0.654, width not above 850
+        {1200, 1600, ScreenResolution{960, 1280}},  // 0.75
+        {1000, 1333, std::nullopt},                 // 0.75, width not above 1000
+        {1536, 2048, ScreenResolution{960, 1280}},  // 0.75 tablet
+        // exact boundary aspects match no row
+        {960, 1600, std::nullopt},   // 0.6
+        {1400, 2000, std::nullopt},  // 0.7
+        {1280, 1600, std::nullopt},  // 0.8
+        {1600, 1600, std::nullopt},  // square
+        {1920, 1080, std::nullopt},  // landscape
+        {720, 1280, std::nullopt},   // already small
+    };
+    for (const Case& c : cases) {
+        float aspect = float(c.width) / float(c.height);
+        EXPECT_EQ(resolutionFor(c.width, aspect), c.expected) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(StartupTest, LoadingSceneAppliesTheRuleThroughThePlatformAndOpensTheSplash) {
+    struct Case {
+        GameId game;
+        int width, height;
+        bool switches;
+    };
+    const Case cases[] = {{GameId::Dentist, 1080, 1920, true},
+                          {GameId::Hospital, 800, 1280, false},
+                          {GameId::Ear, 1200, 1600, true},
+                          {GameId::Hand, 960, 1600, false},
+                          {GameId::Foot, 1080, 1920, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(contextName(c.game)));
+        platform.requests.clear();
+        platform.width = c.width;
+        platform.height = c.height;
+        world.camera().setScreenSize(c.width, c.height);
+        Node& n = world.createNode("Intro");
+        auto& intro = add<IntroLoadingBase>(n, typeName("IntroLoading", c.game));
+        intro.LoadSpashScreen();
+        frames(1);
+        EXPECT_EQ(world.activeSceneName(), variant(c.game).scenes.splash);
+        ASSERT_EQ(platform.requests.size(), c.switches ? 1u : 0u);
+        if (c.switches) {
+            auto expected = resolutionFor(c.width, float(c.width) / float(c.height));
+            EXPECT_EQ(platform.requests[0].width, expected->width);
+            EXPECT_EQ(platform.requests[0].height, expected->height);
+            EXPECT_TRUE(platform.requests[0].fullScreen);
+        }
+    }
+}
+
+TEST_F(StartupTest, IntroWithADelayMovesOnByItself) {
+    world.loadSceneNow("DentistLoading");
+    Node& n = world.createNode("Intro");
+    add<IntroLoadingBase>(n, "DentistDoctor::IntroLoading").autoLoadDelay = 0.5f;
+    double took = runUntilScene("DentistSplash", 2);
+    EXPECT_NEAR(took, 0.5, 0.05);
+}
+
+TEST_F(StartupTest, IntroWithoutADelayWaitsForItsAnimation) {
+    world.loadSceneNow("HandDoctorLoading");
+    Node& n = world.createNode("Intro");
+    add<IntroLoadingBase>(n, "HandDoctor::IntroLoading");
+    frames(300);
+    EXPECT_EQ(world.activeSceneName(), "HandDoctorLoading");
+}
+
+// The shared "Loading" scene holds the hospital intro; the ear game asking for it still reaches the ear splash.
+TEST_F(StartupTest, SharedLoadingSceneOpensTheSplashOfTheGameThatAskedForIt) {
+    requestLoadingFor(world, GameId::Ear);
+    world.loadSceneNow("Loading");
+    Node& n = world.createNode("Intro");
+    add<IntroLoadingBase>(n, "IntroLoading").LoadSpashScreen();
+    frames(1);
+    EXPECT_EQ(world.activeSceneName(), "EarDoctorSplash");
+
+    // The request is used up: the next visit is the hospital's own.
+    world.loadSceneNow("Loading");
+    Node& again = world.createNode("Intro");
+    add<IntroLoadingBase>(again, "IntroLoading").LoadSpashScreen();
+    frames(1);
+    EXPECT_EQ(world.activeSceneName(), "HospitalSplash");
+}
+
+TEST_F(StartupTest, LeftOverLoadingRequestDoesNotRedirectAnotherLoadingScene) {
+    requestLoadingFor(world, GameId::Ear);  // its load never happened
+    world.loadSceneNow("FootDoctorLoading");
+    Node& n = world.createNode("Intro");
+    add<IntroLoadingBase>(n, "FootDoctor::IntroLoading").LoadSpashScreen();
+    frames(1);
+    EXPECT_EQ(world.activeSceneName(), "FootDoctorSplash");
+}
+
+// ---- splash scenes ----
+
+struct SplashCase {
+    GameId game;
+    int waits;
+    double seconds;
+    bool fillsBar;
+};
+
+class SplashTimingTest : public StartupTest, public ::testing::WithParamInterface<SplashCase> {};
+
+TEST_P(SplashTimingTest, WaitsAsTheGameSaysThenOpensTheMainMenu) {
+    const SplashCase& c = GetParam();
+    const GameVariant& v = variant(c.game);
+    world.loadSceneNow(std::string(v.scenes.splash));
+    Node& canvas = world.createUiNode("Canvas");
+    Node& barNode = world.createUiNode("ProgressBar", &canvas);
+    Image& bar = barNode.add<Image>();
+    bar.fillAmount = 0.25f;
+    Node& n = world.createNode("Splash");
+    auto& splash = add<SplashSceneBase>(n, typeName("SplashScene", c.game));
+
+    bool fullAfterTwenty = false;
+    double start = world.time();
+    while (world.activeSceneName() == v.scenes.splash && world.time() - start < 10) {
+        world.step(kFrame);
+        if (splash.progressWaits() == 21) fullAfterTwenty = bar.fillAmount == 1.0f;
+        if (world.activeSceneName() != v.scenes.splash) break;
+    }
+    double took = world.time() - start;
+    EXPECT_EQ(world.activeSceneName(), v.scenes.mainMenu);
+    EXPECT_EQ(splash.progressWaits(), c.waits);
+    EXPECT_GE(took, c.seconds - 0.02);
+    EXPECT_LE(took, c.seconds + 0.25);
+    if (c.fillsBar) {
+        EXPECT_EQ(bar.fillAmount, 1.0f);
+    } else {
+        EXPECT_EQ(bar.fillAmount, 0.25f) << "the bar is not this game's to change";
+    }
+    if (c.game == GameId::Foot) {
+        EXPECT_TRUE(fullAfterTwenty) << "the foot bar is full after its first 20 steps";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SplashTimingTest,
+                         ::testing::Values(SplashCase{GameId::Hospital, 20, 1.0, false},
+                                           SplashCase{GameId::Dentist, 20, 1.0, false},
+                                           SplashCase{GameId::Ear, 20, 1.0, false},
+                                           SplashCase{GameId::Foot, 61, 3.05, true},
+                                           SplashCase{GameId::Hand, 251, 5.02, true}),
+                         [](const auto& info) { return std::string(contextName(info.param.game)); });
+
+// The ear splash runs two loops (to 0.4, then to 1): a progress already past 0.4 goes straight to the second.
+TEST_F(StartupTest, EarSplashRunsItsTwoLoopsInTurn) {
+    struct Case {
+        float startProgress;
+        int waits;
+    };
+    for (Case c : {Case{0.0f, 20}, Case{0.39f, 13}, Case{0.5f, 10}, Case{0.99f, 1}, Case{1.0f, 0}}) {
+        SCOPED_TRACE(c.startProgress);
+        world.loadSceneNow("EarDoctorSplash");
+        Node& n = world.createNode("Splash");
+        auto& splash = add<SplashSceneBase>(n, "EarDoctor::SplashScene");
+        splash.myProgress = c.startProgress;
+        ASSERT_GE(runUntilScene("EarDoctorMainScene", 3), 0);
+        EXPECT_EQ(splash.progressWaits(), c.waits);
+    }
+}
+
+TEST_F(StartupTest, SplashOpensTheSceneItWasGiven) {
+    world.loadSceneNow("DentistSplash");
+    Node& n = world.createNode("Splash");
+    add<SplashSceneBase>(n, "DentistDoctor::SplashScene").sceneToLoad = "HospitalMainScene";
+    EXPECT_GE(runUntilScene("HospitalMainScene", 2), 0);
+}
+
+TEST_F(StartupTest, SplashCountsEachStartOnceInTheCountingGames) {
+    for (GameId g : kAllGames) {
+        SCOPED_TRACE(std::string(contextName(g)));
+        store->deleteAll();
+        const GameVariant& v = variant(g);
+        for (int start = 1; start <= 2; ++start) {
+            world.loadSceneNow(std::string(v.scenes.splash));
+            Node& n = world.createNode("Splash");
+            add<SplashSceneBase>(n, typeName("SplashScene", g));
+            ASSERT_GE(runUntilScene(std::string(v.scenes.mainMenu), 6), 0);
+            frames(30);  // the main menu's frames count nothing
+            if (v.countsAppStarts) {
+                EXPECT_EQ(store->getInt(keys::kAppStartedNumber), start);
+            } else {
+                EXPECT_FALSE(store->hasKey(keys::kAppStartedNumber));
+            }
+        }
+    }
+    EXPECT_FALSE(variant(GameId::Hand).countsAppStarts);
+}
+
+TEST_F(StartupTest, SplashCountsOnFromTheStoredNumberAndKeepsIt) {
+    store->setInt(keys::kAppStartedNumber, 5);
+    world.loadSceneNow("FootDoctorSplash");
+    Node& n = world.createNode("Splash");
+    auto& splash = add<SplashSceneBase>(n, "FootDoctor::SplashScene");
+    frames(1);
+    EXPECT_EQ(splash.appStartedNumber, 6);
+    EXPECT_EQ(store->getInt(keys::kAppStartedNumber), 6);
+}
+
+}  // namespace
+}  // namespace tw::game
