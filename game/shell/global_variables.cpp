@@ -97,8 +97,10 @@ void storePatientList(World& world, GameId game) {
     GlobalState& g = globals(world, game);
     const auto* list = patientList(g, game);
     if (!list) return;
-    if (KeyValueStore* store = world.store()) store->setString(patientListKey(game), joinList(*list));
-    else log::warn(contextName(game), ": no store; '", patientListKey(game), "' not written");
+    if (KeyValueStore* store = world.store())
+        store->setString(patientListKey(game), joinList(*list));
+    else
+        log::warn(contextName(game), ": no store; '", patientListKey(game), "' not written");
 }
 
 void GlobalVariablesBase::describe(TypeBuilder<GlobalVariablesBase>& t) {
@@ -110,9 +112,15 @@ void GlobalVariablesBase::awake() {
     switch (game()) {
         case GameId::Hospital:
         case GameId::Dentist:
-        case GameId::Ear: createShared(g); break;
-        case GameId::Hand: createHand(g); break;
-        case GameId::Foot: createFoot(g); break;
+        case GameId::Ear:
+            createShared(g);
+            break;
+        case GameId::Hand:
+            createHand(g);
+            break;
+        case GameId::Foot:
+            createFoot(g);
+            break;
     }
 }
 
@@ -189,8 +197,7 @@ void GlobalVariablesBase::createFoot(GlobalState& g) {
     g.playLoadingDepart = false;
     w.dontDestroyOnLoad(&node());
     setApplicationId(w, game(), g);
-    g.characterPrefs =
-        loadList(store, keys::kCharacterPrefs, std::string(variant(game()).characterPrefsDefault));
+    g.characterPrefs = loadList(store, keys::kCharacterPrefs, std::string(variant(game()).characterPrefsDefault));
     g.globalVariables = NodeRef(&node());
     g.selectedCharacterIndex = 0;
 }

@@ -22,7 +22,7 @@ struct GlobalState {
     std::string applicationID;
     int selectedCharacterIndex = 0;
     int lastUnlockedCharacterIndex = 0;
-    std::vector<std::string> unlockables;     // "Unlockables" (hospital, dentist, ear)
+    std::vector<std::string> unlockables;  // "Unlockables" (hospital, dentist, ear)
     bool playLoadingDepart = false;
     bool playCharacterUnlockAnimation = false;
     std::vector<std::string> characterLocks;  // "Karakteri" (hospital, dentist, ear)

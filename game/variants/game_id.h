@@ -15,11 +15,16 @@ inline constexpr std::array<GameId, 5> kAllGames = {GameId::Hospital, GameId::De
 // Also the context under which the game's run-wide state is kept (world.state<T>(contextName(game))).
 constexpr std::string_view contextName(GameId game) {
     switch (game) {
-        case GameId::Hospital: return "Hospital";
-        case GameId::Dentist: return "Dentist";
-        case GameId::Ear: return "EarDoctor";
-        case GameId::Hand: return "HandDoctor";
-        case GameId::Foot: return "FootDoctor";
+        case GameId::Hospital:
+            return "Hospital";
+        case GameId::Dentist:
+            return "Dentist";
+        case GameId::Ear:
+            return "EarDoctor";
+        case GameId::Hand:
+            return "HandDoctor";
+        case GameId::Foot:
+            return "FootDoctor";
     }
     return "Hospital";
 }
@@ -35,11 +40,16 @@ constexpr std::optional<GameId> gameFromContext(std::string_view context) {
 // "EarDoctor", "HandDoctor", "FootDoctor" (as in "EarDoctor::GlobalVariables").
 constexpr std::string_view gameNamespace(GameId game) {
     switch (game) {
-        case GameId::Hospital: return "";
-        case GameId::Dentist: return "DentistDoctor";
-        case GameId::Ear: return "EarDoctor";
-        case GameId::Hand: return "HandDoctor";
-        case GameId::Foot: return "FootDoctor";
+        case GameId::Hospital:
+            return "";
+        case GameId::Dentist:
+            return "DentistDoctor";
+        case GameId::Ear:
+            return "EarDoctor";
+        case GameId::Hand:
+            return "HandDoctor";
+        case GameId::Foot:
+            return "FootDoctor";
     }
     return "";
 }
@@ -47,17 +57,24 @@ constexpr std::string_view gameNamespace(GameId game) {
 // Folder of the game's own art, from the repository root: "assets/sprites/hospital" ... "assets/sprites/foot".
 constexpr std::string_view spriteFolder(GameId game) {
     switch (game) {
-        case GameId::Hospital: return "assets/sprites/hospital";
-        case GameId::Dentist: return "assets/sprites/dentist";
-        case GameId::Ear: return "assets/sprites/ear";
-        case GameId::Hand: return "assets/sprites/hand";
-        case GameId::Foot: return "assets/sprites/foot";
+        case GameId::Hospital:
+            return "assets/sprites/hospital";
+        case GameId::Dentist:
+            return "assets/sprites/dentist";
+        case GameId::Ear:
+            return "assets/sprites/ear";
+        case GameId::Hand:
+            return "assets/sprites/hand";
+        case GameId::Foot:
+            return "assets/sprites/foot";
     }
     return "assets/sprites/hospital";
 }
 
 // Sprite names are written relative to assets/sprites/: the game's pictures are "<prefix>/<name>", e.g.
 // "ear/Patient1". Shared art uses the prefix "shell".
-constexpr std::string_view spritePrefix(GameId game) { return spriteFolder(game).substr(sizeof("assets/sprites/") - 1); }
+constexpr std::string_view spritePrefix(GameId game) {
+    return spriteFolder(game).substr(sizeof("assets/sprites/") - 1);
+}
 
 }  // namespace tw::game

@@ -6,9 +6,9 @@
 
 namespace tw::game::keys {
 
-inline constexpr const char* kCharacterLocks = "Karakteri";  // text list: hospital, dentist, ear
-inline constexpr const char* kUnlockables = "Unlockables";   // text list: hospital, dentist, ear
-inline constexpr const char* kCharacterPrefs = "Deca";       // text list: foot
+inline constexpr const char* kCharacterLocks = "Karakteri";           // text list: hospital, dentist, ear
+inline constexpr const char* kUnlockables = "Unlockables";            // text list: hospital, dentist, ear
+inline constexpr const char* kCharacterPrefs = "Deca";                // text list: foot
 inline constexpr const char* kAppStartedNumber = "appStartedNumber";  // int
 inline constexpr const char* kAlreadyRated = "alreadyRated";          // int 0/1
 inline constexpr const char* kSoundOn = "SoundOn";                    // int 0/1

@@ -11,11 +11,16 @@ bool sharesPatientList(GameId game) {
 // tool that happens to have the same index in the shared list.
 char gameLetter(GameId game) {
     switch (game) {
-        case GameId::Hospital: return 'h';
-        case GameId::Dentist: return 'd';
-        case GameId::Ear: return 'e';
-        case GameId::Hand: return 'n';
-        case GameId::Foot: return 'f';
+        case GameId::Hospital:
+            return 'h';
+        case GameId::Dentist:
+            return 'd';
+        case GameId::Ear:
+            return 'e';
+        case GameId::Hand:
+            return 'n';
+        case GameId::Foot:
+            return 'f';
     }
     return '?';
 }

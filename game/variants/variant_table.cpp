@@ -36,8 +36,8 @@ GameVariant dentistRow() {
     v.game = GameId::Dentist;
     v.context = "Dentist";
     v.nameSpace = "DentistDoctor";
-    v.scenes = {"DentistLoading", "DentistSplash", "DentistMainScene", "", "", "DentistCharacterSelect",
-                "DentistLevel"};
+    v.scenes = {"DentistLoading",         "DentistSplash", "DentistMainScene", "", "",
+                "DentistCharacterSelect", "DentistLevel"};
     v.levelDescription = "DentistLevels";
     v.appIdSource = AppIdSource::Fixed;
     v.fixedApplicationId = "com.quillora.kids";
@@ -60,8 +60,8 @@ GameVariant earRow() {
     v.game = GameId::Ear;
     v.context = "EarDoctor";
     v.nameSpace = "EarDoctor";
-    v.scenes = {"Loading",          "EarDoctorSplash",          "EarDoctorMainScene", "EarDoctorMapScene", "",
-                "EarDoctorCharacterSelect", "EarDoctorLevel"};
+    v.scenes = {"Loading", "EarDoctorSplash",          "EarDoctorMainScene", "EarDoctorMapScene",
+                "",        "EarDoctorCharacterSelect", "EarDoctorLevel"};
     v.levelDescription = "EarDoctorLevels";
     v.splash = {SplashKind::Steps, SplashBar::None, 0.05f, 0.05f, {0.4f, 1.0f}, 20, 0, false};
     v.animEvents.stopSound = true;
@@ -80,7 +80,7 @@ GameVariant handRow() {
     v.game = GameId::Hand;
     v.context = "HandDoctor";
     v.nameSpace = "HandDoctor";
-    v.scenes = {"HandDoctorLoading",         "HandDoctorSplash",          "HandDoctorMainScene", "HandDoctorMapScene",
+    v.scenes = {"HandDoctorLoading",        "HandDoctorSplash",          "HandDoctorMainScene", "HandDoctorMapScene",
                 "HandDoctorHospitalSelect", "HandDoctorCharacterSelect", "HandDoctorLevel"};
     v.levelDescription = "";
     v.appIdSource = AppIdSource::Fixed;

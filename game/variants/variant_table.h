@@ -11,7 +11,7 @@ namespace tw::game {
 
 // Scene names by role. An empty name: the game has no scene in that role.
 struct SceneNames {
-    std::string_view loading;          // opened by AnimEvents.LoadScene (hospital and ear share "Loading")
+    std::string_view loading;  // opened by AnimEvents.LoadScene (hospital and ear share "Loading")
     std::string_view splash;
     std::string_view mainMenu;
     std::string_view map;              // ear, hand, foot
@@ -39,22 +39,22 @@ struct SplashTiming {
     float stepWait = 0.05f;  // Steps: seconds per wait
     // Steps: the loop runs while progress < limits[0], then while < limits[1], ... (single-precision sums).
     std::vector<float> limits;
-    int expectedWaits = 0;     // Steps: how many waits the limits give with float sums (20 or 61)
-    float timerSeconds = 0;    // Timer
-    bool loadAsync = false;    // the main menu is loaded without blocking (hand)
+    int expectedWaits = 0;   // Steps: how many waits the limits give with float sums (20 or 61)
+    float timerSeconds = 0;  // Timer
+    bool loadAsync = false;  // the main menu is loaded without blocking (hand)
 };
 
 // Operations of the game's AnimEvents beyond LoadScene and PlayButtonClickSound, which every game has.
 struct AnimEventsExtras {
-    bool thermometer = false;         // AddValueToThemometer
-    bool playSound = false;           // PlaySound(name)
-    bool drawingOrder = false;        // SetOrderInLayer
-    bool popupsByIndex = false;       // OpenPopup(index)
-    bool transparentPicture = false;  // SetImageToBeTransparent
-    bool drillAndToothSounds = false; // PlayBurgijaSound, StopBurgijaSound, PlayVadjenjeZuba
-    bool stopSound = false;           // StopSound(name)
-    bool animatorSwitchOff = false;   // TurnOffAnimatorComponent
-    bool openLink = false;            // OpenUrl(url)
+    bool thermometer = false;          // AddValueToThemometer
+    bool playSound = false;            // PlaySound(name)
+    bool drawingOrder = false;         // SetOrderInLayer
+    bool popupsByIndex = false;        // OpenPopup(index)
+    bool transparentPicture = false;   // SetImageToBeTransparent
+    bool drillAndToothSounds = false;  // PlayBurgijaSound, StopBurgijaSound, PlayVadjenjeZuba
+    bool stopSound = false;            // StopSound(name)
+    bool animatorSwitchOff = false;    // TurnOffAnimatorComponent
+    bool openLink = false;             // OpenUrl(url)
 };
 
 enum class LeaveAction {
@@ -85,15 +85,15 @@ struct MusicRestart {
 
 struct GameVariant {
     GameId game;
-    std::string_view context;     // contextName(game)
-    std::string_view nameSpace;   // "" for the hospital game
+    std::string_view context;    // contextName(game)
+    std::string_view nameSpace;  // "" for the hospital game
     SceneNames scenes;
     std::string_view levelDescription;  // packaged level resource; "" for the fixed-layout games
 
     // Progress holder.
     AppIdSource appIdSource;
-    std::string_view fixedApplicationId;  // when appIdSource is Fixed
-    bool usesCharacterLocks;              // "Karakteri" / "Unlockables" (hospital, dentist, ear)
+    std::string_view fixedApplicationId;     // when appIdSource is Fixed
+    bool usesCharacterLocks;                 // "Karakteri" / "Unlockables" (hospital, dentist, ear)
     std::string_view characterLocksDefault;  // "Karakteri" default text
     int unlockablesDefaultCount;             // "Unlockables" default length; 0 = key not used
     int alwaysUnlockedPatients;              // hand: six entries of unlockedCharacters, all 1; else 0
@@ -107,7 +107,7 @@ struct GameVariant {
     bool switchesGames;  // GotoOtherGame (dentist only)
 
     // Menu.
-    bool offersRatePrompt;   // the main menu may open the rate prompt (else it only resets the counter)
+    bool offersRatePrompt;  // the main menu may open the rate prompt (else it only resets the counter)
     RateLink rateLink;
     std::string_view rateLogLine;  // when rateLink is LogOnly
 
