@@ -110,6 +110,8 @@ std::string word(const std::string& s) {
     bool plain = !s.empty() && s.front() != '"';
     for (char c : s)
         if (isSpace(c)) plain = false;
+    double number;
+    if (parseNumber(s, number)) plain = false;  // a bare number would read back as a coordinate
     return plain ? s : quote(s);
 }
 
@@ -209,6 +211,8 @@ private:
             n >= 2 && !t_[1].quoted && !t_[2].quoted && parseNumber(t_[1].value, x) && parseNumber(t_[2].value, y);
         if (withSeconds) c_.seconds = kDefaultMoveSeconds;
         if (twoNumbers && (n == 2 || (withSeconds && n == 3))) {
+            if (!std::isfinite(float(x)) || !std::isfinite(float(y)))
+                return fail("coordinates out of range: '" + t_[1].value + " " + t_[2].value + "'");
             c_.atPoint = true;
             c_.point = {float(x), float(y)};
             if (n == 3) return secondsAt(3);

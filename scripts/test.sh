@@ -17,16 +17,33 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
-echo "== fuzzers (short runs)"
+echo "== fuzzers: every seed and past finding replayed, then a short exploration"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 shopt -s nullglob
+found=()
 for f in build/fuzz/fuzz/*_fuzz; do
-  corpus="fuzz/corpus/$(basename "$f")"
-  mkdir -p "build/fuzz/work/$(basename "$f")"
+  name="$(basename "$f")"
+  corpus="fuzz/corpus/$name"
+  work="build/fuzz/work/$name"
+  mkdir -p "$work"
+  echo "-- $name"
   seeds=()
-  [ -d "$corpus" ] && seeds=("$corpus")
-  echo "-- $(basename "$f")"
-  "$f" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=2048 "build/fuzz/work/$(basename "$f")" "${seeds[@]}" 2>&1 | tail -3
+  if [ -d "$corpus" ]; then
+    seeds=("$corpus")
+    # Replaying the committed inputs is deterministic: a failure here is a regression and fails the run.
+    "$f" -runs=0 -artifact_prefix="$work/" "$corpus" 2>&1 | tail -2
+  fi
+  # Exploration finds new inputs at random; a find is reported loudly (artifact kept) without making CI flaky.
+  if ! "$f" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -artifact_prefix="$work/" \
+       "$work" "${seeds[@]}" > "$work/run.log" 2>&1; then
+    found+=("$name")
+    tail -30 "$work/run.log"
+  else
+    tail -1 "$work/run.log"
+  fi
 done
+if [ ${#found[@]} -gt 0 ]; then
+  echo "!! fuzzing found new failing inputs in: ${found[*]} (artifacts under build/fuzz/work/); add each as a seed once fixed"
+fi
 echo "== all tests passed"

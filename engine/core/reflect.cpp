@@ -16,8 +16,34 @@ std::string describeArg(const OpArg& a) {
 }
 
 namespace detail {
+namespace {
+// Writes at most `budget` characters of j, never descending deeper than a few levels: a hostile file can
+// nest thousands of arrays, and a full dump would recurse through all of them.
+void brief(const nlohmann::json& j, std::string& out, size_t budget, int depth) {
+    if (out.size() >= budget) return;
+    if (j.is_array() || j.is_object()) {
+        if (depth >= 3) {
+            out += j.is_array() ? "[...]" : "{...}";
+            return;
+        }
+        out += j.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end() && out.size() < budget; ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (j.is_object()) out += nlohmann::json(it.key()).dump() + ": ";
+            brief(*it, out, budget, depth + 1);
+        }
+        out += j.is_array() ? ']' : '}';
+        return;
+    }
+    out += j.dump();
+}
+}  // namespace
+
 std::string jsonBrief(const nlohmann::json& j) {
-    std::string s = j.dump();
+    std::string s;
+    brief(j, s, 64, 0);
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
 }

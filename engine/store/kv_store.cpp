@@ -151,8 +151,13 @@ bool KeyValueStore::connect(bool load) {
         int appId = 0, version = 0, objects = 0;
         if ((rc = queryInt(db_, "PRAGMA application_id", appId)) != SQLITE_OK ||
             (rc = queryInt(db_, "PRAGMA user_version", version)) != SQLITE_OK ||
-            (rc = queryInt(db_, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
-            return problemFrom(db_, rc, "reading the header");
+            (rc = queryInt(db_, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK) {
+            // A plain error here means SQLite cannot make sense of the file (busy, I/O and permission
+            // problems have codes of their own): left in place, every later start would lose progress.
+            Problem p = problemFrom(db_, rc, "reading the header");
+            if ((rc & 0xff) == SQLITE_ERROR) p.failure = Failure::Corrupt;
+            return p;
+        }
         const bool fresh = appId == 0 && version == 0 && objects == 0;
         if (!fresh && appId != kApplicationId)
             return {Failure::Corrupt, log::cat("application id ", appId, " is not a key-value store's")};

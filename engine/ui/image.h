@@ -27,7 +27,7 @@ public:
 
 private:
     // The rectangle actually drawn: the UI rect, narrowed to the sprite's aspect when asked.
-    void drawRect(const class SpriteInfo* info, Vec2& mn, Vec2& mx) const;
+    void drawRect(const struct SpriteInfo* info, Vec2& mn, Vec2& mx) const;
     void emitRadial(DrawContext& ctx, DrawCommand cmd, Vec2 mn, Vec2 mx, float amount) const;
     mutable SpriteCache cache_;
 };

@@ -28,6 +28,7 @@ TEST(ScriptParse, LinesToCommands) {
         {"move Canvas/Target 1", "move Canvas/Target 1"},
         {"move 10 20", "move 10 20 0.3"},
         {"move 10 20 0.5", "move 10 20 0.5"},
+        {"move 1", "move \"1\" 0.3"},  // a node named like a number stays a node when written back
         {"release", "release"},
         {"back", "back"},
         {"pause", "pause"},
@@ -126,6 +127,7 @@ TEST(ScriptParse, BadLinesAreErrors) {
         {"tap", "tap PATH | tap X Y"},
         {"tap 1 2 3", "tap PATH | tap X Y"},
         {"tap A B", "tap PATH | tap X Y"},
+        {"tap 1e39 0", "coordinates out of range"},
         {"move A B C", "move PATH [SECONDS]"},
         {"move A -1", "expected seconds"},
         {"move 1 2 x", "expected seconds"},
