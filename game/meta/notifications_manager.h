@@ -1,0 +1,42 @@
+#pragma once
+// The reminder notification of the hospital game: every creation replaces the pending reminder with one that
+// fires 24 hours later, so a player who stays away for a day gets a nudge. "LastTime" records the first
+// creation; its presence means a reminder was scheduled before and has to be cancelled first.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "game/variants/game_id.h"
+
+namespace tw::game {
+
+class NotificationsManagerBase : public Behaviour {
+    TW_COMPONENT(NotificationsManagerBase)
+public:
+    static constexpr int kReminderId = 11223310;
+    static constexpr int kReminderDelaySeconds = 86400;
+    static constexpr const char* kReminderTitle = "Tumbleward";
+    static constexpr const char* kReminderMessage = "Doctor, come quick, little clumsy patients need your help!";
+
+    static void describe(TypeBuilder<NotificationsManagerBase>& t);
+    virtual GameId game() const = 0;
+
+    void awake() override;
+
+    // A local notification `timeOffset` seconds from now; a newer one with the same id replaces it.
+    void SetNottification(int timeOffset, std::string title, std::string message, int id);
+    void CancelNottificationWithID(int id);
+    // The platform needs neither; kept for bindings.
+    void CancelAllNotifications() {}
+    void RegisterForLocalNottifications() {}
+};
+
+// "NotificationsManager" (hospital game only).
+class NotificationsManager : public NotificationsManagerBase {
+    TW_COMPONENT(NotificationsManager)
+public:
+    static void describe(TypeBuilder<NotificationsManager>& t);
+    GameId game() const override { return GameId::Hospital; }
+};
+
+}  // namespace tw::game

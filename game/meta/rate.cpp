@@ -1,0 +1,148 @@
+#include "game/meta/rate.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/store/kv_store.h"
+#include "engine/ui/image.h"
+#include "game/meta/node_search.h"
+#include "game/meta/popups.h"
+#include "game/meta/store_link.h"
+#include "game/variants/store_keys.h"
+#include "platform/platform.h"
+
+namespace tw::game {
+
+RateState& rateState(World& world, GameId game) { return world.state<RateState>(std::string(contextName(game))); }
+
+void RateBase::describe(TypeBuilder<RateBase>& t) {
+    t.field("rateURL", &RateBase::rateURL)
+        .field("rateClicked", &RateBase::rateClicked)
+        .op("RateClicked", &RateBase::RateClicked)
+        .op("HideRateMenu", &RateBase::HideRateMenu)
+        .op("NoThanks", &RateBase::NoThanks);
+}
+
+Node* RateBase::star(int n) const {
+    std::string i = std::to_string(n);
+    return node().find(std::string(kStarsPath) + "/StarBG" + i + "/Star" + i);
+}
+
+void RateBase::awake() {
+    Node* stars = node().find(kStarsPath);
+    if (!stars) log::error("Rate: no '", kStarsPath, "' below '", node().path(), "'");
+    for (int n = 1; n <= kStars && stars; ++n) {
+        Node* bg = stars->childNamed("StarBG" + std::to_string(n));
+        if (!connectButton(bg, *this, [n](Component& c) { static_cast<RateBase&>(c).RateClicked(n); }))
+            log::error("Rate: no star button 'StarBG", n, "'");
+    }
+    if (!connectButton(findNamed(node(), kDeclineButton), *this,
+                       [](Component& c) { static_cast<RateBase&>(c).NoThanks(); }))
+        log::warn("Rate: no '", kDeclineButton, "' in the popup");
+}
+
+void RateBase::start() { url(); }
+
+const std::string& RateBase::url() {
+    if (rateURL.empty() && !urlTried_) {
+        urlTried_ = true;
+        if (Platform* p = Platform::of(world()))
+            rateURL = ratePageUrl(game(), p->applicationId());
+        else
+            log::error("Rate: no platform to name the application");
+    }
+    return rateURL;
+}
+
+void RateBase::storeRated() {
+    rateState(world(), game()).alreadyRated = 1;
+    if (KeyValueStore* store = world().store()) {
+        store->setInt(keys::kAlreadyRated, 1);
+        if (!store->save()) log::error("Rate: the answer could not be saved yet; it is kept for the next save");
+    }
+}
+
+void RateBase::RateClicked(int number) {
+    if (rateClicked) return;
+    if (number < 1 || number > kStars) {
+        log::error("Rate: there is no star ", number);
+        return;
+    }
+    storeRated();
+    rateClicked = true;
+    startCoroutine(starSequence(number), "StarSequence");
+}
+
+Task RateBase::starSequence(int number) {
+    for (int n = 1; n <= number; ++n) {
+        Node* s = star(n);
+        Image* img = s ? s->get<Image>() : nullptr;
+        if (img)
+            img->setEnabled(true);
+        else
+            log::error("Rate: no picture for star ", n);
+    }
+    bool liked = number >= 4;
+    if (liked) {
+        Platform* p = Platform::of(world());
+        if (p && !url().empty()) p->openUrl(url());
+    }
+    co_await wait(kCloseDelaySeconds);
+    hideRateMenu(node());
+    if (liked) co_await wait(kCloseDelaySeconds);
+    co_await nextFrame();
+    storeRated();
+}
+
+void RateBase::ShowRateMenu() {
+    if (auto* a = get<Animator>()) {
+        a->setBool("IsOpen", true);  // else the controller's close transition would follow at once
+        a->play("Open");
+    } else {
+        log::error("Rate: '", node().path(), "' has no animator to play 'Open'");
+    }
+}
+
+void RateBase::HideRateMenu(std::string menuPath) {
+    Node* menu = menuPath.empty() ? &node() : world().find(menuPath);
+    if (menu) hideRateMenu(*menu);
+}
+
+void RateBase::hideRateMenu(Node& menu) { closePopUp(world(), menu); }
+
+void RateBase::NoThanks() {
+    // One answer per popup: a decline after a star tap (or a second one) changes nothing.
+    if (rateClicked) return;
+    rateClicked = true;
+    storeRated();
+    hideRateMenu(node());
+}
+
+TW_REGISTER_AS(RateBase, "RateBase")
+
+void Rate::describe(TypeBuilder<Rate>& t) {
+    t.base<RateBase>();
+    offerShowRateMenu(t);
+}
+TW_REGISTER_AS(Rate, "Rate")
+void DentistDoctor::Rate::describe(TypeBuilder<Rate>& t) {
+    t.base<RateBase>();
+    offerShowRateMenu(t);
+}
+TW_REGISTER_AS(DentistDoctor::Rate, "DentistDoctor::Rate")
+void EarDoctor::Rate::describe(TypeBuilder<Rate>& t) {
+    t.base<RateBase>();
+    offerShowRateMenu(t);
+}
+TW_REGISTER_AS(EarDoctor::Rate, "EarDoctor::Rate")
+// The hand game's prompt has no ShowRateMenu.
+void HandDoctor::Rate::describe(TypeBuilder<Rate>& t) { t.base<RateBase>(); }
+TW_REGISTER_AS(HandDoctor::Rate, "HandDoctor::Rate")
+void FootDoctor::Rate::describe(TypeBuilder<Rate>& t) {
+    t.base<RateBase>();
+    offerShowRateMenu(t);
+}
+TW_REGISTER_AS(FootDoctor::Rate, "FootDoctor::Rate")
+
+}  // namespace tw::game
