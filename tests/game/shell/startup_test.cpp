@@ -7,12 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
+#include "game/shell/global_variables.h"
+#include "game/shell/goto_other_game.h"
 #include "game/shell/intro_loading.h"
+#include "game/shell/loading.h"
+#include "game/shell/sound_manager.h"
+#include "game/shell/splash.h"
 #include "game/shell/splash_scene.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
@@ -328,6 +336,93 @@ TEST_F(StartupTest, SplashCountsOnFromTheStoredNumberAndKeepsIt) {
     frames(1);
     EXPECT_EQ(splash.appStartedNumber, 6);
     EXPECT_EQ(store->getInt(keys::kAppStartedNumber), 6);
+}
+
+// ---- first scene and spinner ----
+
+TEST_F(StartupTest, FirstSceneOpensBuildPositionOneAfterOneSecond) {
+    Node& n = world.createNode("Splash");
+    n.add<Splash>();
+    frames(57);  // 0.95 s
+    EXPECT_EQ(world.activeSceneName(), "Splash");
+    double took = runUntilScene(scenes.sceneName(1), 1);
+    EXPECT_GT(took, 0);
+    EXPECT_LT(took, 0.1);
+}
+
+TEST_F(StartupTest, SpinnerTurnsClockwiseThreeDegreesAFrame) {
+    Node& n = world.createNode("Spinner");
+    n.add<Loading>();
+    frames(10);
+    EXPECT_NEAR(n.localRotation(), -30.0f, 1e-4);
+    frames(120);  // past a full turn it stays within one turn
+    EXPECT_NEAR(n.localRotation(), std::fmod(-390.0f, 360.0f), 1e-3);
+}
+
+// Real sounds of the assets through a silent device.
+class SoundTest : public StartupTest {
+protected:
+    SoundTest() : library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
+        world.services().assets = &library;
+        installAudio(world, &audio);
+    }
+    SoundManagerBase& soundManager(GameId game) {
+        Node& n = world.createNode("SoundManager");
+        n.setContext(std::string(contextName(game)));
+        auto& m = add<SoundManagerBase>(n, typeName("SoundManager", game));
+        frames(1);
+        return m;
+    }
+    bool playing(GameId game, const char* name) { return SoundManagerBase::isSoundPlaying(world, game, name); }
+
+    AssetLibrary library;
+    NullAudio audio;
+};
+
+// ---- switching games ----
+
+class GotoOtherGameTest : public SoundTest {
+protected:
+    Node& dentistHolder() {
+        Node& n = world.createNode("GlobalVariables");
+        n.setContext("Dentist");
+        add<GlobalVariablesBase>(n, "DentistDoctor::GlobalVariables");
+        return n;
+    }
+};
+
+TEST_F(GotoOtherGameTest, DestroysTheHubsHolderAndSoundManagerThenLoadsTheOtherGame) {
+    world.loadSceneNow("DentistMainScene");
+    NodeRef holder(&dentistHolder());
+    NodeRef sound(&soundManager(GameId::Dentist).node());
+    ASSERT_TRUE(holder.get()->surviveLoads());
+    Node& buttons = world.createUiNode("Games");
+    auto& hub = buttons.add<GotoOtherGame>();
+
+    hub.LoadOtherGame("EarDoctorSplash");
+    frames(1);
+    EXPECT_EQ(world.activeSceneName(), "EarDoctorSplash");
+    EXPECT_EQ(holder.get(), nullptr);
+    EXPECT_EQ(sound.get(), nullptr);
+    EXPECT_EQ(SoundManagerBase::instance(world, GameId::Dentist), nullptr);
+}
+
+TEST_F(GotoOtherGameTest, UnknownSceneKeepsTheHubAlive) {
+    world.loadSceneNow("DentistMainScene");
+    NodeRef holder(&dentistHolder());
+    NodeRef sound(&soundManager(GameId::Dentist).node());
+    Node& buttons = world.createUiNode("Games");
+    auto& hub = buttons.add<GotoOtherGame>();
+
+    log::Capture capture;
+    for (const char* name : {"HandDoctorCharacterSelect", ""}) {
+        hub.LoadOtherGame(name);
+        frames(1);
+    }
+    EXPECT_TRUE(capture.contains("not in the build list"));
+    EXPECT_EQ(world.activeSceneName(), "DentistMainScene");
+    EXPECT_NE(holder.get(), nullptr);
+    EXPECT_NE(sound.get(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "game/shell/goto_other_game.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "game/shell/global_variables.h"
+#include "game/shell/sound_manager.h"
+
+namespace tw::game {
+
+void GotoOtherGame::describe(TypeBuilder<GotoOtherGame>& t) {
+    t.op("LoadOtherGame", &GotoOtherGame::LoadOtherGame);
+}
+
+void GotoOtherGame::LoadOtherGame(std::string levelName) {
+    SceneSource* scenes = world().sceneSource();
+    if (levelName.empty() || !scenes || scenes->buildIndex(levelName) < 0) {
+        log::error("Can't switch to the game of scene '", levelName, "': it is not in the build list");
+        return;
+    }
+    if (SoundManagerBase* sound = SoundManagerBase::instance(world(), GameId::Dentist)) world().destroy(&sound->node());
+    if (Node* holder = globals(world(), GameId::Dentist).globalVariables.get()) world().destroy(holder);
+    world().loadScene(levelName);
+}
+
+}  // namespace tw::game
+
+TW_REGISTER_AS(tw::game::GotoOtherGame, "GotoOtherGame")
