@@ -1,0 +1,80 @@
+#include "game/shell/menu.h"
+
+#include <functional>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+
+namespace tw::game {
+
+Node* findActiveNodeNamed(const World& world, std::string_view name) {
+    std::function<Node*(Node&)> walk = [&](Node& n) -> Node* {
+        if (!n.activeInHierarchy() || n.destroyPending()) return nullptr;
+        if (n.name() == name) return &n;
+        for (auto& c : n.children())
+            if (Node* hit = walk(*c)) return hit;
+        return nullptr;
+    };
+    for (auto& r : world.roots())
+        if (Node* hit = walk(*r)) return hit;
+    return nullptr;
+}
+
+void MenuBase::describe(TypeBuilder<MenuBase>& t) {
+    t.op("ResetObject", &MenuBase::ResetObject).op("DisableObject", &MenuBase::DisableObject);
+}
+
+void MenuBase::awake() {
+    animtor_ = Ref<Animator>(get<Animator>());
+    Node& n = node();
+    if (!n.hasRect()) return;
+    RectLayout& r = n.rect();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.anchoredPosition = {0, 0};
+    r.sizeDelta = {0, 0};
+}
+
+bool MenuBase::isOpen() const {
+    Animator* a = animtor_.get();
+    return a && a->getBool(kOpenParameter);
+}
+
+void MenuBase::setOpen(bool open) {
+    if (Animator* a = animtor_.get()) a->setBool(kOpenParameter, open);
+}
+
+void MenuBase::setOpenOn(Node* node, bool open) {
+    if (!node) return;
+    if (auto* menu = node->get<MenuBase>()) {
+        // A menu that has not been created yet (built inactive) has not taken its animator.
+        if (menu->animtor_) return menu->setOpen(open);
+    }
+    if (auto* a = node->get<Animator>()) a->setBool(kOpenParameter, open);
+}
+
+void MenuBase::ResetObject() { node().setActive(false); }
+
+void MenuBase::DisableObject(std::string gameObjectName) {
+    if (Node* n = findActiveNodeNamed(world(), gameObjectName)) n->setActive(false);
+}
+
+#define TW_MENU_DESCRIBE(Class) \
+    void Class::describe(TypeBuilder<Class>& t) { t.base<MenuBase>(); }
+TW_MENU_DESCRIBE(Menu)
+TW_MENU_DESCRIBE(DentistDoctor::Menu)
+TW_MENU_DESCRIBE(EarDoctor::Menu)
+TW_MENU_DESCRIBE(HandDoctor::Menu)
+TW_MENU_DESCRIBE(FootDoctor::Menu)
+#undef TW_MENU_DESCRIBE
+
+}  // namespace tw::game
+
+TW_REGISTER_AS(tw::game::MenuBase, "MenuBase")
+TW_REGISTER_AS(tw::game::Menu, "Menu")
+TW_REGISTER_AS(tw::game::DentistDoctor::Menu, "DentistDoctor::Menu")
+TW_REGISTER_AS(tw::game::EarDoctor::Menu, "EarDoctor::Menu")
+TW_REGISTER_AS(tw::game::HandDoctor::Menu, "HandDoctor::Menu")
+TW_REGISTER_AS(tw::game::FootDoctor::Menu, "FootDoctor::Menu")

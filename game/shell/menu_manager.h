@@ -1,0 +1,205 @@
+#pragma once
+// The menu manager of a scene (one per scene, on the node "Canvas"): switches menus, opens popups one at a
+// time, closes them after their hide animation, moves between the game's scenes behind the loading curtain,
+// handles the back key and carries the buttons' actions (home, play, next patient, exit, rate).
+//
+// Popup lock: a popup opened through ShowPopUpMenu holds the lock (popupOpened, then popupFullyOpened 1.2 s
+// later) until the end of its hide sequence; while it is held every other ShowPopUpMenu is ignored, except the
+// "VideoNotAvailable" message (and "WatchVideoDialog" in the dentist and ear treatment scenes), which opens
+// over the popup that holds the lock.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "game/shell/sound_manager.h"
+#include "game/variants/game_id.h"
+
+namespace tw {
+class Animator;
+class World;
+}  // namespace tw
+
+namespace tw::game {
+
+// How the menu managers of the five games differ.
+struct MenuTraits {
+    double hideWait;                // after a popup's close animation (0.2 s for nail panels in every game)
+    bool watchVideoDialogOverlays;  // "WatchVideoDialog" opens over a popup like "VideoNotAvailable"
+    bool overlaysOnlyInLevel;       // ... and only in the treatment scene
+    enum class Restore { ToolPickers, DentistPickers, PlastersByName } restore;  // under a closed overlay
+    bool breathParticle;                          // breathParticle goes while a popup is up in the treatment scene
+    bool showMenuOnStart;                         // ShowMenu(currentMenu) on the first frame, except in the map scene
+    bool findSpecialOffer;                        // main menu: "PopUps/SpecialOfferPopUp"
+    bool findExitPopUp;                           // main menu: "PopUps/PopUpDialog"
+    bool playMusicOnMainMenu;                     // main menu: PlaySound("Music") on the first frame
+    bool homeFromAnyScene;                        // HomeButtonPressed outside the treatment scene too
+    bool backFromLevel;                           // back key step 1 leaves the treatment scene (else patient selection)
+    std::vector<std::string_view> backKeepsOpen;  // popups the back key does not close
+    bool logShowPopUp;                            // ShowPopUpMenu logs the popup and both flags
+    bool arrivalAlwaysReleases;                   // the arrival curtain releases input even before an unlock animation
+    bool exitShowActivatesFirst;                  // ExitPopUpShow activates the popup before opening it
+    bool exitHideDeactivatesAtOnce;               // ExitPopUpHide deactivates the popup without waiting for its hide
+    std::string_view exitLogLine;                 // logged by the exit action; "" = none
+    bool reenablesBackButton;  // after a hide in the game's "select" scene: "BackButton" clickable again
+};
+
+const MenuTraits& menuTraits(GameId game);
+
+class MenuManagerBase : public Behaviour, public SoundButtonOwner {
+    TW_COMPONENT(MenuManagerBase)
+public:
+    static constexpr double kFullyOpenDelay = 1.2;
+    static constexpr double kNailPanelHideWait = 0.2;
+    static constexpr double kCurtainSeconds = 2.0;
+    static constexpr double kArrivalSeconds = 1.0;
+    static constexpr const char* kLoadingArriving = "LoadingArriving";
+    static constexpr const char* kLoadingDeparting = "LoadingDeparting";
+    static constexpr const char* kVideoNotAvailable = "VideoNotAvailable";
+    static constexpr const char* kWatchVideoDialog = "WatchVideoDialog";
+    static constexpr const char* kStoreLink = "market://details?id=";
+    static constexpr const char* kMessagePopup = "PopUps/PopUpMessage";
+    static constexpr const char* kMessageHeader = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
+    static constexpr const char* kMessageText =
+        "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
+
+    // Scene fields.
+    NodeRef currentMenu;                   // the menu on screen; ShowMenu replaces it
+    std::vector<NodeRef> disabledObjects;  // deactivated on the first frame; AnimEvents.OpenPopup opens them by index
+    NodeRef soundButton;                   // its first child is the icon
+    NodeRef loadingHolder;                 // the curtain: a canvas group, first child with the curtain animator
+    NodeRef plastersPopup, hammersPopup, thermometersPopup, magicPotionPanel;  // hospital tool pickers
+    NodeRef colorsPopup, stickersPopup;  // dentist and ear pickers (with hammers and thermometers)
+    NodeRef breathParticle;              // dentist and ear treatment scenes
+    // Found by path below this node on the main menu's first frame (a scene may also set them).
+    NodeRef ratePopUp;                   // "PopUps/PopUpRate"
+    NodeRef crossPromotionInterstitial;  // "PopUps/PopUpInterstitial"
+    NodeRef specialOfferPopUp;           // "PopUps/SpecialOfferPopUp" (dentist, ear)
+    NodeRef exitPopUp;                   // "PopUps/PopUpDialog" (dentist, ear, hand)
+    // Run time.
+    NodeRef currentPopUpMenu;  // the popup opened last
+    bool popupOpened = false;
+    bool popupFullyOpened = false;
+
+    static void describe(TypeBuilder<MenuManagerBase>& t);
+    virtual GameId game() const = 0;
+    const MenuTraits& traits() const { return menuTraits(game()); }
+    Node* soundButtonNode() const override { return soundButton.get(); }
+
+    // The scene's menu manager: the one on the root "Canvas", else the first live one; nullptr (logged) if none.
+    static MenuManagerBase* of(World& world);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Menus and popups. A null node is ignored.
+    void ShowMenu(Node* menu);
+    void CloseMenu(Node* menu);
+    void ShowPopUpMenu(Node* menu);
+    void ClosePopUpMenu(Node* menu);
+    void EnableObject(Node* node);
+    void DisableObject(Node* node);
+
+    // Scenes. A name outside the build list is logged ("Can't load scene: ...") and the current scene stays.
+    void LoadScene(const std::string& levelName);
+    void LoadSceneAsync(const std::string& levelName);
+    void OpenLevelScene(const std::string& levelName);
+    // Closes the curtain, waits 2 s, loads the scene; without a curtain node nothing happens.
+    void LoadSceneWithLoading(const std::string& sceneName);
+    bool curtainRunning() const;
+    // The curtain's canvas group blocks input or lets it through (patient selection releases it, for one).
+    void setCurtainBlocksInput(bool block);
+    bool curtainBlocksInput() const;
+
+    // Messages.
+    void ShowMessage(const std::string& message);
+    void ShowPopUpMessage(const std::string& title, const std::string& text);
+    void ShowPopUpDialog(const std::string& title, const std::string& text);
+    void ShowPopUpMessageTitleText(const std::string& title);
+    void ShowPopUpDialogTitleText(const std::string& title);
+    void ShowPopUpMessageCustomMessageText(const std::string& text);
+    void ShowPopUpDialogCustomMessageText(const std::string& text);
+
+    // Buttons.
+    void ToggleSound();
+    void PlayButtonClickSound();
+    void RateButtonClicked();
+    void HomeButtonPressed();
+    void PlayButtonPressed();
+    void NextPatientPressed();
+    void GoToNextPatient();
+    // The game's exit action: quit (hospital, dentist) or back to the hub's splash (ear, hand, foot).
+    void ExitApp();
+    void ExitPopUpShow();
+    void ExitPopUpHide();
+
+    // The unlock step of the next-patient action; true when a patient was unlocked (and "Karakteri" saved).
+    bool unlockFinishedPatient();
+
+private:
+    Node* resolve(const std::string& path) const;
+    bool inScene(std::string_view sceneName) const;
+    bool inLevel() const;
+    bool isOverlay(const Node& menu) const;
+    bool tryLoad(const std::string& name);
+    void rateOnMainMenu();
+    void restoreUnderOverlay();
+    void breathParticleActive(bool on);
+    void leaveToHub();
+    void quitApplication();
+    Animator* curtainAnimator() const;
+    Task fullyOpenAfter(uint64_t serial);
+    Task hideSequence(NodeRef menu, uint64_t serial);
+    Task curtainSequence(std::string sceneName);
+    Task arrivalSequence();
+    void setMessageText(const char* path, const std::string& text);
+
+    // Path forms of the node operations, for buttons and animation events.
+    void showMenuAt(std::string path) { ShowMenu(resolve(path)); }
+    void closeMenuAt(std::string path) { CloseMenu(resolve(path)); }
+    void showPopUpAt(std::string path) { ShowPopUpMenu(resolve(path)); }
+    void closePopUpAt(std::string path) { ClosePopUpMenu(resolve(path)); }
+    void enableAt(std::string path) { EnableObject(resolve(path)); }
+    void disableAt(std::string path) { DisableObject(resolve(path)); }
+    void loadAt(std::string name) { LoadScene(name); }
+    void loadAsyncAt(std::string name) { LoadSceneAsync(name); }
+    void openLevelAt(std::string name) { OpenLevelScene(name); }
+    void loadWithLoadingAt(std::string name) { LoadSceneWithLoading(name); }
+    void messageAt(std::string m) { ShowMessage(m); }
+    void messageTitleAt(std::string t) { ShowPopUpMessageTitleText(t); }
+    void dialogTitleAt(std::string t) { ShowPopUpDialogTitleText(t); }
+    void messageTextAt(std::string t) { ShowPopUpMessageCustomMessageText(t); }
+    void dialogTextAt(std::string t) { ShowPopUpDialogCustomMessageText(t); }
+
+    // Bumped whenever a popup takes the lock; a wait or hide started under an older value is stale.
+    uint64_t lockSerial_ = 0;
+};
+
+#define TW_MENU_MANAGER_COPY(Id)                                   \
+    class MenuManager final : public ::tw::game::MenuManagerBase { \
+        TW_COMPONENT(MenuManager)                                  \
+    public:                                                        \
+        static void describe(TypeBuilder<MenuManager>& t);         \
+        GameId game() const override { return Id; }                \
+    };
+
+TW_MENU_MANAGER_COPY(GameId::Hospital)
+namespace DentistDoctor {
+TW_MENU_MANAGER_COPY(GameId::Dentist)
+}
+namespace EarDoctor {
+TW_MENU_MANAGER_COPY(GameId::Ear)
+}
+namespace HandDoctor {
+TW_MENU_MANAGER_COPY(GameId::Hand)
+}
+namespace FootDoctor {
+TW_MENU_MANAGER_COPY(GameId::Foot)
+}
+#undef TW_MENU_MANAGER_COPY
+
+}  // namespace tw::game
