@@ -1,16 +1,20 @@
 #include "game/meta/popups.h"
 
-#include "engine/anim/animator.h"
+#include "engine/anim/animator.h"  // menu.h reads its Ref<Animator> inline
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/shell/menu.h"
+#include "game/shell/menu_manager.h"
 
 namespace tw::game {
 
 void closePopUp(World& world, Node& menu) {
-    (void)world;
-    // Until the scene has a menu manager: close the popup directly.
-    log::info("ClosePopUpMenu");
-    if (auto* a = menu.get<Animator>()) a->setBool("IsOpen", false);
+    if (MenuManagerBase* manager = MenuManagerBase::of(world)) {
+        manager->ClosePopUpMenu(&menu);
+        return;
+    }
+    // No menu manager (already logged): close it here, so the prompt never stays on screen.
+    MenuBase::setOpenOn(&menu, false);
     menu.setActive(false);
 }
 

@@ -8,6 +8,7 @@ class World;
 
 namespace tw::game {
 
+// Starts the menu manager's hide sequence for `menu`; without a menu manager the popup is closed at once.
 void closePopUp(World& world, Node& menu);
 
 }  // namespace tw::game

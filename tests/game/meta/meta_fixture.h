@@ -32,11 +32,13 @@ public:
         world.wallClock().useVirtualTime(now);
     }
 
-    // A "Canvas" root holding `child` (one node's JSON), built as a scene of `context` would be.
-    ::testing::AssertionResult build(const std::string& context, const std::string& child) {
+    // A "Canvas" root holding `child` (one node's JSON), built as a scene of `context` would be; `canvasExtra`
+    // adds components to the canvas, e.g. R"(, { "type": "MenuManager" })".
+    ::testing::AssertionResult build(const std::string& context, const std::string& child,
+                                     const std::string& canvasExtra = "") {
         std::string text = R"({ "context": ")" + context + R"(", "nodes": [ { "name": "Canvas", "ui": true,
-            "components": [ { "type": "Canvas" } ], "children": [ )" +
-                           child + " ] } ] }";
+            "components": [ { "type": "Canvas" } )" +
+                           canvasExtra + R"( ], "children": [ )" + child + " ] } ] }";
         std::vector<std::string> errors;
         world.setBuildContext(context);
         bool ok = assets.buildSceneFromText(world, text, "test scene", &errors);

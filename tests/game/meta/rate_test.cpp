@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,6 +13,7 @@
 #include "game/meta/play_time.h"
 #include "game/meta/rate.h"
 #include "game/meta/store_link.h"
+#include "game/shell/menu_manager.h"
 #include "game/variants/store_keys.h"
 #include "meta_fixture.h"
 
@@ -175,6 +177,44 @@ TEST_F(RateTest, EveryGameOpensItsStoreLink) {
         EXPECT_EQ(rate->typeInfo().op("ShowRateMenu") != nullptr, g.showRateMenu);
         tapStar(5);
         EXPECT_EQ(t.platform->openedUrls().back(), g.url);
+    }
+}
+
+// In a scene with the game's menu manager, the prompt opens and closes through it, like every popup.
+TEST_F(RateTest, OpensAndClosesThroughTheMenuManager) {
+    struct Game {
+        const char* context;
+        const char* ns;
+        double hideWait;
+    };
+    const std::vector<Game> games = {{"Hospital", "", 1.2}, {"Dentist", "DentistDoctor::", 0.3}};
+    for (const Game& g : games) {
+        SCOPED_TRACE(g.context);
+        t.clear();
+        std::string ns = g.ns;
+        std::string popup = R"({ "name": "PopUps", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0],
+            "children": [ { "prefab": "Shell/RatePopup", "active": false,
+                            "components": [ { "type": ")" +
+                            ns + R"(Menu" }, { "type": ")" + ns + R"(Rate" } ] } ] })";
+        ASSERT_TRUE(t.build(g.context, popup, R"(, { "type": ")" + ns + R"(MenuManager" })"));
+        t.run(t.kFrame);
+        auto* manager = t.at("Canvas")->get<MenuManagerBase>();
+        ASSERT_NE(manager, nullptr);
+        manager->ShowPopUpMenu(t.at(kPopup));
+        t.run(0.5);
+        Animator* anim = t.at(kPopup)->get<Animator>();
+        EXPECT_EQ(anim->currentStateName(), "Open");
+        rate = t.at(kPopup)->get<RateBase>();
+
+        log::Capture logged;
+        tapStar(1);
+        t.run(0.55);
+        EXPECT_TRUE(logged.contains("ClosePopUpMenu"));
+        EXPECT_EQ(anim->currentStateName(), "Close");
+        EXPECT_TRUE(manager->popupOpened);
+        t.run(g.hideWait + 0.05);
+        EXPECT_FALSE(popupOpen());
+        EXPECT_FALSE(manager->popupOpened);
     }
 }
 
