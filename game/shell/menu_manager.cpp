@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/meta/rate.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu.h"
 #include "game/shell/sound_manager.h"
@@ -208,13 +209,16 @@ void MenuManagerBase::rateOnMainMenu() {
     KeyValueStore* store = world().store();
     if (!store) return;
     const GameVariant& v = variant(game());
+    RateState& rate = rateState(world(), game());
+    rate.alreadyRated = store->getInt(keys::kAlreadyRated);
+    rate.appStartedNumber = store->getInt(keys::kAppStartedNumber);
     if (v.offersRatePrompt && world().wallClock().now().dayOfWeek() == 0) return;  // never asked on a Sunday
-    if (store->getInt(keys::kAlreadyRated) != 0) return;
-    if (store->getInt(keys::kAppStartedNumber) <= 5) return;
+    if (rate.alreadyRated != 0 || rate.appStartedNumber <= 5) return;
     if (v.offersRatePrompt && !ratePopUp) {
         log::warn("Rate prompt due, but there is no \"PopUps/PopUpRate\" in ", world().activeSceneName());
         return;
     }
+    rate.appStartedNumber = 0;
     store->setInt(keys::kAppStartedNumber, 0);
     if (!store->save()) log::error("Store: '", keys::kAppStartedNumber, "' not saved");
     if (v.offersRatePrompt) ShowPopUpMenu(ratePopUp.get());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/meta/rate.h"
 #include "game/shell/menu_scene_fixture.h"
 
 namespace tw::game::menutest {
@@ -145,6 +146,10 @@ TEST_F(MenuManagerTest, RatePromptAfterMoreThanFiveStartsNotOnSundaysAndNeverAft
         MenuManagerBase& m = enter(c.scene);
         EXPECT_EQ(popup("PopUpRate")->activeSelf(), c.prompt);
         EXPECT_EQ(store->getInt(keys::kAppStartedNumber), c.countAfter);
+        if (c.scene.find("MainScene") != std::string::npos) {
+            EXPECT_EQ(rateState(world, *gameOfScene(c.scene)).appStartedNumber, c.countAfter);
+            EXPECT_EQ(rateState(world, *gameOfScene(c.scene)).alreadyRated, c.alreadyRated);
+        }
         EXPECT_FALSE(store->dirty()) << "the reset counter is saved at once";
         if (c.prompt) {
             EXPECT_EQ(m.currentPopUpMenu.get(), popup("PopUpRate"));
