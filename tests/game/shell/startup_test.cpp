@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/assets/asset_library.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/null_audio.h"
@@ -14,11 +15,15 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/shell/anim_events.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/goto_other_game.h"
 #include "game/shell/intro_loading.h"
 #include "game/shell/loading.h"
+#include "game/shell/menu_manager.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/splash.h"
 #include "game/shell/splash_scene.h"
@@ -359,12 +364,26 @@ TEST_F(StartupTest, SpinnerTurnsClockwiseThreeDegreesAFrame) {
     EXPECT_NEAR(n.localRotation(), std::fmod(-390.0f, 360.0f), 1e-3);
 }
 
-// Real sounds of the assets through a silent device.
-class SoundTest : public StartupTest {
+// ---- animation events ----
+
+TEST(ThermometerReading, RoundsToOneDecimalTiesToEven) {
+    EXPECT_EQ(thermometerReading(36.400000000000006), "36.4");
+    EXPECT_EQ(thermometerReading(36.25), "36.2");
+    EXPECT_EQ(thermometerReading(36.75), "36.8");
+    EXPECT_EQ(thermometerReading(37.0), "37.0");
+    EXPECT_EQ(thermometerReading(36.96), "37.0");
+}
+
+class AnimEventsTest : public StartupTest {
 protected:
-    SoundTest() : library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
+    AnimEventsTest() : library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
         world.services().assets = &library;
         installAudio(world, &audio);
+    }
+    AnimEventsBase& events(GameId game, Node* parent = nullptr) {
+        Node& n = parent ? world.createUiNode("Events", parent) : world.createNode("Events");
+        n.setContext(std::string(contextName(game)));
+        return add<AnimEventsBase>(n, typeName("AnimEvents", game));
     }
     SoundManagerBase& soundManager(GameId game) {
         Node& n = world.createNode("SoundManager");
@@ -379,9 +398,176 @@ protected:
     NullAudio audio;
 };
 
+TEST_F(AnimEventsTest, ThermometerShowsTheNextStepAhead) {
+    for (GameId g : {GameId::Hospital, GameId::Dentist, GameId::Ear}) {
+        SCOPED_TRACE(std::string(contextName(g)));
+        Node& label = world.createUiNode("ThermometerText");
+        Text& text = label.add<Text>();
+        auto& e = events(g);
+        e.thermometerValue = 36.0;
+        e.thermometerText = Ref<Text>(&text);
+        e.AddValueToThemometer();
+        EXPECT_EQ(text.text, "36.4");
+        e.AddValueToThemometer();
+        EXPECT_EQ(text.text, "36.6");
+        EXPECT_NEAR(e.thermometerValue, 36.4, 1e-9);
+    }
+}
+
+TEST_F(AnimEventsTest, ThermometerWithoutItsTextCountsOnAndLogs) {
+    log::Capture capture;
+    auto& e = events(GameId::Ear);
+    e.thermometerValue = 36.0;
+    e.AddValueToThemometer();
+    EXPECT_NEAR(e.thermometerValue, 36.2, 1e-9);
+    EXPECT_TRUE(capture.contains("no thermometer text"));
+}
+
+// What each game's copy offers to its clips; the others are unknown there, so the asset check catches a
+// clip calling another game's event.
+TEST_F(AnimEventsTest, EachGameOffersItsOwnOperations) {
+    const std::vector<std::string> all = {"LoadScene",        "PlayButtonClickSound",   "OpenUrl",
+                                          "AddValueToThemometer", "PlaySound",          "SetOrderInLayer",
+                                          "OpenPopup",        "SetImageToBeTransparent", "PlayBurgijaSound",
+                                          "StopBurgijaSound", "PlayVadjenjeZuba",        "StopSound",
+                                          "TurnOffAnimatorComponent"};
+    const std::vector<std::string> hospital = {"LoadScene", "PlayButtonClickSound", "AddValueToThemometer",
+                                               "PlaySound", "SetOrderInLayer"};
+    std::vector<std::string> dentist = hospital;
+    dentist.insert(dentist.end(), {"OpenPopup", "SetImageToBeTransparent", "PlayBurgijaSound", "StopBurgijaSound",
+                                   "PlayVadjenjeZuba"});
+    std::vector<std::string> ear = dentist;
+    ear.insert(ear.end(), {"StopSound", "TurnOffAnimatorComponent"});
+    const std::vector<std::string> handFoot = {"LoadScene", "PlayButtonClickSound", "OpenUrl"};
+    struct Case {
+        GameId game;
+        const std::vector<std::string>* ops;
+        bool thermometerFields, pictureFields;
+    };
+    for (Case c : {Case{GameId::Hospital, &hospital, true, false}, Case{GameId::Dentist, &dentist, true, true},
+                   Case{GameId::Ear, &ear, true, true}, Case{GameId::Hand, &handFoot, false, false},
+                   Case{GameId::Foot, &handFoot, false, false}}) {
+        SCOPED_TRACE(std::string(contextName(c.game)));
+        const TypeInfo* type = TypeRegistry::instance().find(typeName("AnimEvents", c.game));
+        ASSERT_NE(type, nullptr);
+        for (const std::string& op : all) {
+            bool expected = std::find(c.ops->begin(), c.ops->end(), op) != c.ops->end();
+            EXPECT_EQ(type->op(op) != nullptr, expected) << op;
+        }
+        EXPECT_EQ(type->field("thermometerValue") != nullptr, c.thermometerFields);
+        EXPECT_EQ(type->field("thermometerText") != nullptr, c.thermometerFields);
+        EXPECT_EQ(type->field("objectImage") != nullptr, c.pictureFields);
+        EXPECT_EQ(type->field("transparentSprite") != nullptr, c.pictureFields);
+    }
+}
+
+TEST_F(AnimEventsTest, SoundsPlayThroughTheGamesOwnSoundManager) {
+    soundManager(GameId::Hospital);
+    soundManager(GameId::Ear);
+    auto& ear = events(GameId::Ear);
+
+    ear.PlaySound("SpraySound");
+    EXPECT_TRUE(playing(GameId::Ear, "SpraySound"));
+    EXPECT_FALSE(playing(GameId::Hospital, "SpraySound"));
+
+    ear.PlayBurgijaSound();
+    EXPECT_TRUE(playing(GameId::Ear, "BlanketSound"));
+    ear.StopBurgijaSound();
+    frames(40);  // the fade-out ends well within 40 frames
+    EXPECT_FALSE(playing(GameId::Ear, "BlanketSound"));
+
+    ear.PlayVadjenjeZuba();
+    EXPECT_TRUE(playing(GameId::Ear, "ThermometerSound"));
+    ear.StopSound("ThermometerSound");
+    frames(40);
+    EXPECT_FALSE(playing(GameId::Ear, "ThermometerSound"));
+
+    ear.PlayButtonClickSound(false);
+    EXPECT_FALSE(playing(GameId::Ear, "ButtonClick"));
+    ear.PlayButtonClickSound(true);
+    EXPECT_TRUE(playing(GameId::Ear, "ButtonClick"));
+    EXPECT_FALSE(playing(GameId::Hospital, "ButtonClick"));
+}
+
+TEST_F(AnimEventsTest, DrawingOrderGoesToTheParentsCanvas) {
+    Node& canvasNode = world.createUiNode("Canvas");
+    canvasNode.add<Canvas>();
+    Node& panel = world.createUiNode("Panel", &canvasNode);
+    Canvas& nested = panel.add<Canvas>();
+    auto& e = events(GameId::Hospital, &panel);
+    e.SetOrderInLayer();
+    EXPECT_TRUE(nested.overrideSorting);
+    EXPECT_EQ(nested.sortingOrder, 2);
+
+    log::Capture capture;
+    auto& orphan = events(GameId::Dentist, &world.createUiNode("Plain"));
+    orphan.SetOrderInLayer();
+    EXPECT_TRUE(capture.contains("no canvas"));
+}
+
+TEST_F(AnimEventsTest, TransparentPictureAndAnimatorSwitchOff) {
+    Node& picture = world.createUiNode("Tooth");
+    Image& image = picture.add<Image>();
+    image.setSprite("shell/coin");
+    auto& e = events(GameId::Dentist);
+    e.objectImage = Ref<Image>(&image);
+    e.transparentSprite.name = "shell/dim";
+    e.SetImageToBeTransparent();
+    EXPECT_EQ(image.sprite.name, "shell/dim");
+
+    auto& ear = events(GameId::Ear);
+    Animator& animator = ear.node().add<Animator>();
+    ear.TurnOffAnimatorComponent();
+    EXPECT_FALSE(animator.enabled());
+}
+
+TEST_F(AnimEventsTest, OpenUrlGoesToThePlatform) {
+    events(GameId::Hand).OpenUrl("https://example.org/more-games");
+    events(GameId::Foot).OpenUrl("market://details?id=org.example.doctor");
+    EXPECT_EQ(platform.opened,
+              (std::vector<std::string>{"https://example.org/more-games", "market://details?id=org.example.doctor"}));
+}
+
+TEST_F(AnimEventsTest, LoadSceneOpensTheGamesLoadingSceneAndItsOwnSplash) {
+    for (GameId g : kAllGames) {
+        SCOPED_TRACE(std::string(contextName(g)));
+        world.loadSceneNow(std::string(variant(g).scenes.mainMenu));
+        events(g).LoadScene();
+        frames(1);
+        EXPECT_EQ(world.activeSceneName(), variant(g).scenes.loading);
+        // the loading scene's intro is the one its file holds: the hospital's in the shared "Loading"
+        std::string introGame = variant(g).scenes.loading == "Loading" ? "IntroLoading" : typeName("IntroLoading", g);
+        Node& n = world.createNode("Intro");
+        add<IntroLoadingBase>(n, introGame).LoadSpashScreen();
+        frames(1);
+        EXPECT_EQ(world.activeSceneName(), variant(g).scenes.splash);
+    }
+}
+
+// A menu manager stand-in would need the menu helper's internals; the real one on a "Canvas" is enough.
+TEST_F(AnimEventsTest, OpenPopupOpensTheMenuManagersDisabledObjectByIndex) {
+    Node& canvasNode = world.createUiNode("Canvas");
+    canvasNode.add<Canvas>();
+    Node& first = world.createUiNode("FirstPopup", &canvasNode);
+    Node& second = world.createUiNode("SecondPopup", &canvasNode);
+    auto& menu = add<MenuManagerBase>(canvasNode, "DentistDoctor::MenuManager");
+    menu.disabledObjects = {NodeRef(&first), NodeRef(&second)};
+    frames(1);
+    ASSERT_FALSE(second.activeSelf());
+
+    auto& e = events(GameId::Dentist);
+    log::Capture capture;
+    e.OpenPopup(2);
+    EXPECT_TRUE(capture.contains("no popup 2"));
+    e.OpenPopup(1);
+    EXPECT_TRUE(second.activeSelf());
+    EXPECT_FALSE(first.activeSelf());
+    EXPECT_EQ(menu.currentPopUpMenu.get(), &second);
+}
+
 // ---- switching games ----
 
-class GotoOtherGameTest : public SoundTest {
+class GotoOtherGameTest : public AnimEventsTest {
 protected:
     Node& dentistHolder() {
         Node& n = world.createNode("GlobalVariables");

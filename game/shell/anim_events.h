@@ -1,0 +1,80 @@
+#pragma once
+// Receiver of a game's animation events: the operations that animation clips (and a few buttons) call by
+// name. Which operations a game's copy offers comes from its variant row, so a clip of one game calling an
+// operation only another game has is caught by the asset check.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "game/variants/game_id.h"
+
+namespace tw {
+class Image;
+class Text;
+}  // namespace tw
+
+namespace tw::game {
+
+// The thermometer's reading for a value: rounded to one decimal, ties to even, shown with one decimal.
+std::string thermometerReading(double value);
+
+class AnimEventsBase : public Behaviour {
+    TW_COMPONENT(AnimEventsBase)
+public:
+    static constexpr double kThermometerStep = 0.2;
+    static constexpr int kDrawingOrder = 2;
+
+    // Hospital, dentist, ear.
+    double thermometerValue = 0;
+    Ref<Text> thermometerText;
+    // Dentist, ear.
+    Ref<Image> objectImage;
+    SpriteName transparentSprite;
+
+    static void describe(TypeBuilder<AnimEventsBase>& t);
+    virtual GameId game() const = 0;
+
+    // Every game.
+    void LoadScene();  // the game's loading scene
+    void PlayButtonClickSound(bool playButtonSound);
+    // Hand, foot.
+    void OpenUrl(std::string url);
+    // Hospital, dentist, ear.
+    void AddValueToThemometer();
+    void PlaySound(std::string soundName);
+    void SetOrderInLayer();  // the parent's canvas draws at its own order 2
+    // Dentist, ear.
+    void OpenPopup(int orderInDisabledObjects);  // disabledObjects[i] of the scene's menu manager
+    void SetImageToBeTransparent();
+    void PlayBurgijaSound();  // "BlanketSound"
+    void StopBurgijaSound();
+    void PlayVadjenjeZuba();  // "ThermometerSound"
+    // Ear.
+    void StopSound(std::string soundName);
+    void TurnOffAnimatorComponent();
+};
+
+#define TW_ANIM_EVENTS_COPY(Id)                                     \
+    class AnimEvents final : public ::tw::game::AnimEventsBase {    \
+        TW_COMPONENT(AnimEvents)                                    \
+    public:                                                         \
+        static void describe(TypeBuilder<AnimEvents>& t);           \
+        GameId game() const override { return Id; }                 \
+    };
+
+TW_ANIM_EVENTS_COPY(GameId::Hospital)
+namespace DentistDoctor {
+TW_ANIM_EVENTS_COPY(GameId::Dentist)
+}
+namespace EarDoctor {
+TW_ANIM_EVENTS_COPY(GameId::Ear)
+}
+namespace HandDoctor {
+TW_ANIM_EVENTS_COPY(GameId::Hand)
+}
+namespace FootDoctor {
+TW_ANIM_EVENTS_COPY(GameId::Foot)
+}
+#undef TW_ANIM_EVENTS_COPY
+
+}  // namespace tw::game
