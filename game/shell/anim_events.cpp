@@ -38,8 +38,10 @@ void AnimEventsBase::PlayButtonClickSound(bool playButtonSound) {
 }
 
 void AnimEventsBase::OpenUrl(std::string url) {
-    if (Platform* p = Platform::of(world())) p->openUrl(url);
-    else log::warn("AnimEvents: no platform to open ", redactUrl(url));
+    if (Platform* p = Platform::of(world()))
+        p->openUrl(url);
+    else
+        log::warn("AnimEvents: no platform to open ", redactUrl(url));
 }
 
 void AnimEventsBase::AddValueToThemometer() {

@@ -54,12 +54,12 @@ public:
     void TurnOffAnimatorComponent();
 };
 
-#define TW_ANIM_EVENTS_COPY(Id)                                     \
-    class AnimEvents final : public ::tw::game::AnimEventsBase {    \
-        TW_COMPONENT(AnimEvents)                                    \
-    public:                                                         \
-        static void describe(TypeBuilder<AnimEvents>& t);           \
-        GameId game() const override { return Id; }                 \
+#define TW_ANIM_EVENTS_COPY(Id)                                  \
+    class AnimEvents final : public ::tw::game::AnimEventsBase { \
+        TW_COMPONENT(AnimEvents)                                 \
+    public:                                                      \
+        static void describe(TypeBuilder<AnimEvents>& t);        \
+        GameId game() const override { return Id; }              \
     };
 
 TW_ANIM_EVENTS_COPY(GameId::Hospital)

@@ -8,9 +8,7 @@
 
 namespace tw::game {
 
-void GotoOtherGame::describe(TypeBuilder<GotoOtherGame>& t) {
-    t.op("LoadOtherGame", &GotoOtherGame::LoadOtherGame);
-}
+void GotoOtherGame::describe(TypeBuilder<GotoOtherGame>& t) { t.op("LoadOtherGame", &GotoOtherGame::LoadOtherGame); }
 
 void GotoOtherGame::LoadOtherGame(std::string levelName) {
     SceneSource* scenes = world().sceneSource();

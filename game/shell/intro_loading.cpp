@@ -27,7 +27,8 @@ std::optional<ScreenResolution> applyResolutionRule(World& world) {
 void requestLoadingFor(World& world, GameId game) { world.state<LoadingRequest>().game = game; }
 
 void IntroLoadingBase::describe(TypeBuilder<IntroLoadingBase>& t) {
-    t.field("autoLoadDelay", &IntroLoadingBase::autoLoadDelay).op("LoadSpashScreen", &IntroLoadingBase::LoadSpashScreen);
+    t.field("autoLoadDelay", &IntroLoadingBase::autoLoadDelay)
+        .op("LoadSpashScreen", &IntroLoadingBase::LoadSpashScreen);
 }
 
 void IntroLoadingBase::start() {

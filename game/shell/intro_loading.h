@@ -47,12 +47,12 @@ public:
     GameId splashGame() const;
 };
 
-#define TW_INTRO_LOADING_COPY(Id)                               \
+#define TW_INTRO_LOADING_COPY(Id)                                    \
     class IntroLoading final : public ::tw::game::IntroLoadingBase { \
-        TW_COMPONENT(IntroLoading)                              \
-    public:                                                     \
-        static void describe(TypeBuilder<IntroLoading>& t);     \
-        GameId game() const override { return Id; }             \
+        TW_COMPONENT(IntroLoading)                                   \
+    public:                                                          \
+        static void describe(TypeBuilder<IntroLoading>& t);          \
+        GameId game() const override { return Id; }                  \
     };
 
 TW_INTRO_LOADING_COPY(GameId::Hospital)

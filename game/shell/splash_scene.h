@@ -34,12 +34,12 @@ private:
     int waits_ = 0;
 };
 
-#define TW_SPLASH_SCENE_COPY(Id)                                     \
-    class SplashScene final : public ::tw::game::SplashSceneBase {   \
-        TW_COMPONENT(SplashScene)                                    \
-    public:                                                          \
-        static void describe(TypeBuilder<SplashScene>& t);           \
-        GameId game() const override { return Id; }                  \
+#define TW_SPLASH_SCENE_COPY(Id)                                   \
+    class SplashScene final : public ::tw::game::SplashSceneBase { \
+        TW_COMPONENT(SplashScene)                                  \
+    public:                                                        \
+        static void describe(TypeBuilder<SplashScene>& t);         \
+        GameId game() const override { return Id; }                \
     };
 
 TW_SPLASH_SCENE_COPY(GameId::Hospital)

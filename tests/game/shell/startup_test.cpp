@@ -426,13 +426,21 @@ TEST_F(AnimEventsTest, ThermometerWithoutItsTextCountsOnAndLogs) {
 // What each game's copy offers to its clips; the others are unknown there, so the asset check catches a
 // clip calling another game's event.
 TEST_F(AnimEventsTest, EachGameOffersItsOwnOperations) {
-    const std::vector<std::string> all = {"LoadScene",        "PlayButtonClickSound",   "OpenUrl",
-                                          "AddValueToThemometer", "PlaySound",          "SetOrderInLayer",
-                                          "OpenPopup",        "SetImageToBeTransparent", "PlayBurgijaSound",
-                                          "StopBurgijaSound", "PlayVadjenjeZuba",        "StopSound",
+    const std::vector<std::string> all = {"LoadScene",
+                                          "PlayButtonClickSound",
+                                          "OpenUrl",
+                                          "AddValueToThemometer",
+                                          "PlaySound",
+                                          "SetOrderInLayer",
+                                          "OpenPopup",
+                                          "SetImageToBeTransparent",
+                                          "PlayBurgijaSound",
+                                          "StopBurgijaSound",
+                                          "PlayVadjenjeZuba",
+                                          "StopSound",
                                           "TurnOffAnimatorComponent"};
-    const std::vector<std::string> hospital = {"LoadScene", "PlayButtonClickSound", "AddValueToThemometer",
-                                               "PlaySound", "SetOrderInLayer"};
+    const std::vector<std::string> hospital = {"LoadScene", "PlayButtonClickSound", "AddValueToThemometer", "PlaySound",
+                                               "SetOrderInLayer"};
     std::vector<std::string> dentist = hospital;
     dentist.insert(dentist.end(), {"OpenPopup", "SetImageToBeTransparent", "PlayBurgijaSound", "StopBurgijaSound",
                                    "PlayVadjenjeZuba"});
