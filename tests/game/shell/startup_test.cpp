@@ -257,6 +257,9 @@ TEST_P(SplashTimingTest, WaitsAsTheGameSaysThenOpensTheMainMenu) {
     bar.fillAmount = 0.25f;
     Node& n = world.createNode("Splash");
     auto& splash = add<SplashSceneBase>(n, typeName("SplashScene", c.game));
+    // Both are read after the main menu has replaced the splash scene.
+    world.dontDestroyOnLoad(&canvas);
+    world.dontDestroyOnLoad(&n);
 
     bool fullAfterTwenty = false;
     double start = world.time();
@@ -299,9 +302,11 @@ TEST_F(StartupTest, EarSplashRunsItsTwoLoopsInTurn) {
         world.loadSceneNow("EarDoctorSplash");
         Node& n = world.createNode("Splash");
         auto& splash = add<SplashSceneBase>(n, "EarDoctor::SplashScene");
+        world.dontDestroyOnLoad(&n);  // read after the main menu has replaced the splash scene
         splash.myProgress = c.startProgress;
         ASSERT_GE(runUntilScene("EarDoctorMainScene", 3), 0);
         EXPECT_EQ(splash.progressWaits(), c.waits);
+        world.destroy(&n);
     }
 }
 
