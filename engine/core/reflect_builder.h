@@ -266,7 +266,7 @@ TypeInfo* makeTypeInfo(const char* name) {
         return *info;                                                           \
     }                                                                           \
     namespace {                                                                 \
-    [[maybe_unused]] const ::tw::TypeInfo& TW_CONCAT(twReg_, __LINE__) = Class::staticType(); \
+    [[maybe_unused]] const ::tw::TypeInfo& TW_CONCAT(twReg_, __COUNTER__) = Class::staticType(); \
     }
 #define TW_CONCAT_(a, b) a##b
 #define TW_CONCAT(a, b) TW_CONCAT_(a, b)

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
+#include "game/variants/game_copies.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
@@ -205,15 +206,6 @@ void DailyRewardsBase::onApplicationQuit() { storePlayTime(); }
 
 TW_REGISTER_AS(DailyRewardsBase, "DailyRewardsBase")
 
-void DailyRewards::describe(TypeBuilder<DailyRewards>& t) { t.base<DailyRewardsBase>(); }
-TW_REGISTER_AS(DailyRewards, "DailyRewards")
-void DentistDoctor::DailyRewards::describe(TypeBuilder<DailyRewards>& t) { t.base<DailyRewardsBase>(); }
-TW_REGISTER_AS(DentistDoctor::DailyRewards, "DentistDoctor::DailyRewards")
-void EarDoctor::DailyRewards::describe(TypeBuilder<DailyRewards>& t) { t.base<DailyRewardsBase>(); }
-TW_REGISTER_AS(EarDoctor::DailyRewards, "EarDoctor::DailyRewards")
-void HandDoctor::DailyRewards::describe(TypeBuilder<DailyRewards>& t) { t.base<DailyRewardsBase>(); }
-TW_REGISTER_AS(HandDoctor::DailyRewards, "HandDoctor::DailyRewards")
-void FootDoctor::DailyRewards::describe(TypeBuilder<DailyRewards>& t) { t.base<DailyRewardsBase>(); }
-TW_REGISTER_AS(FootDoctor::DailyRewards, "FootDoctor::DailyRewards")
+TW_REGISTER_GAME_COPIES(DailyRewards, DailyRewardsBase)
 
 }  // namespace tw::game

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
+#include "game/variants/game_copies.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "game/shell/lists.h"
@@ -209,19 +210,6 @@ void GlobalVariablesBase::DisableLog(std::string /*message*/) {
 
 TW_REGISTER_AS(GlobalVariablesBase, "GlobalVariablesBase")
 
-void GlobalVariables::describe(TypeBuilder<GlobalVariables>& t) { t.base<GlobalVariablesBase>(); }
-TW_REGISTER_AS(GlobalVariables, "GlobalVariables")
-
-void DentistDoctor::GlobalVariables::describe(TypeBuilder<GlobalVariables>& t) { t.base<GlobalVariablesBase>(); }
-TW_REGISTER_AS(DentistDoctor::GlobalVariables, "DentistDoctor::GlobalVariables")
-
-void EarDoctor::GlobalVariables::describe(TypeBuilder<GlobalVariables>& t) { t.base<GlobalVariablesBase>(); }
-TW_REGISTER_AS(EarDoctor::GlobalVariables, "EarDoctor::GlobalVariables")
-
-void HandDoctor::GlobalVariables::describe(TypeBuilder<GlobalVariables>& t) { t.base<GlobalVariablesBase>(); }
-TW_REGISTER_AS(HandDoctor::GlobalVariables, "HandDoctor::GlobalVariables")
-
-void FootDoctor::GlobalVariables::describe(TypeBuilder<GlobalVariables>& t) { t.base<GlobalVariablesBase>(); }
-TW_REGISTER_AS(FootDoctor::GlobalVariables, "FootDoctor::GlobalVariables")
+TW_REGISTER_GAME_COPIES(GlobalVariables, GlobalVariablesBase)
 
 }  // namespace tw::game

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
+#include "game/variants/game_copies.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
@@ -344,19 +345,6 @@ void SoundManagerBase::onDestroy() {
 
 TW_REGISTER_AS(SoundManagerBase, "SoundManagerBase")
 
-void SoundManager::describe(TypeBuilder<SoundManager>& t) { t.base<SoundManagerBase>(); }
-TW_REGISTER_AS(SoundManager, "SoundManager")
-
-void DentistDoctor::SoundManager::describe(TypeBuilder<SoundManager>& t) { t.base<SoundManagerBase>(); }
-TW_REGISTER_AS(DentistDoctor::SoundManager, "DentistDoctor::SoundManager")
-
-void EarDoctor::SoundManager::describe(TypeBuilder<SoundManager>& t) { t.base<SoundManagerBase>(); }
-TW_REGISTER_AS(EarDoctor::SoundManager, "EarDoctor::SoundManager")
-
-void HandDoctor::SoundManager::describe(TypeBuilder<SoundManager>& t) { t.base<SoundManagerBase>(); }
-TW_REGISTER_AS(HandDoctor::SoundManager, "HandDoctor::SoundManager")
-
-void FootDoctor::SoundManager::describe(TypeBuilder<SoundManager>& t) { t.base<SoundManagerBase>(); }
-TW_REGISTER_AS(FootDoctor::SoundManager, "FootDoctor::SoundManager")
+TW_REGISTER_GAME_COPIES(SoundManager, SoundManagerBase)
 
 }  // namespace tw::game
