@@ -14,6 +14,7 @@
 #include "engine/core/reflect.h"
 #include "game/meta/daily_streak.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw {
 class Text;
@@ -76,47 +77,6 @@ private:
 
 // One registered type per game: "DailyRewards" (hospital), "DentistDoctor::DailyRewards", "EarDoctor::DailyRewards",
 // "HandDoctor::DailyRewards", "FootDoctor::DailyRewards".
-class DailyRewards : public DailyRewardsBase {
-    TW_COMPONENT(DailyRewards)
-public:
-    static void describe(TypeBuilder<DailyRewards>& t);
-    GameId game() const override { return GameId::Hospital; }
-};
-
-namespace DentistDoctor {
-class DailyRewards : public DailyRewardsBase {
-    TW_COMPONENT(DailyRewards)
-public:
-    static void describe(TypeBuilder<DailyRewards>& t);
-    GameId game() const override { return GameId::Dentist; }
-};
-}  // namespace DentistDoctor
-
-namespace EarDoctor {
-class DailyRewards : public DailyRewardsBase {
-    TW_COMPONENT(DailyRewards)
-public:
-    static void describe(TypeBuilder<DailyRewards>& t);
-    GameId game() const override { return GameId::Ear; }
-};
-}  // namespace EarDoctor
-
-namespace HandDoctor {
-class DailyRewards : public DailyRewardsBase {
-    TW_COMPONENT(DailyRewards)
-public:
-    static void describe(TypeBuilder<DailyRewards>& t);
-    GameId game() const override { return GameId::Hand; }
-};
-}  // namespace HandDoctor
-
-namespace FootDoctor {
-class DailyRewards : public DailyRewardsBase {
-    TW_COMPONENT(DailyRewards)
-public:
-    static void describe(TypeBuilder<DailyRewards>& t);
-    GameId game() const override { return GameId::Foot; }
-};
-}  // namespace FootDoctor
+TW_DECLARE_GAME_COPIES(DailyRewards, DailyRewardsBase)
 
 }  // namespace tw::game

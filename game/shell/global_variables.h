@@ -11,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw {
 class World;
@@ -74,48 +75,6 @@ private:
     void createFoot(GlobalState& g);
 };
 
-// Hospital game ("GlobalVariables" in scene files).
-class GlobalVariables : public GlobalVariablesBase {
-    TW_COMPONENT(GlobalVariables)
-public:
-    static void describe(TypeBuilder<GlobalVariables>& t);
-    GameId game() const override { return GameId::Hospital; }
-};
-
-namespace DentistDoctor {
-class GlobalVariables : public GlobalVariablesBase {
-    TW_COMPONENT(GlobalVariables)
-public:
-    static void describe(TypeBuilder<GlobalVariables>& t);
-    GameId game() const override { return GameId::Dentist; }
-};
-}  // namespace DentistDoctor
-
-namespace EarDoctor {
-class GlobalVariables : public GlobalVariablesBase {
-    TW_COMPONENT(GlobalVariables)
-public:
-    static void describe(TypeBuilder<GlobalVariables>& t);
-    GameId game() const override { return GameId::Ear; }
-};
-}  // namespace EarDoctor
-
-namespace HandDoctor {
-class GlobalVariables : public GlobalVariablesBase {
-    TW_COMPONENT(GlobalVariables)
-public:
-    static void describe(TypeBuilder<GlobalVariables>& t);
-    GameId game() const override { return GameId::Hand; }
-};
-}  // namespace HandDoctor
-
-namespace FootDoctor {
-class GlobalVariables : public GlobalVariablesBase {
-    TW_COMPONENT(GlobalVariables)
-public:
-    static void describe(TypeBuilder<GlobalVariables>& t);
-    GameId game() const override { return GameId::Foot; }
-};
-}  // namespace FootDoctor
+TW_DECLARE_GAME_COPIES(GlobalVariables, GlobalVariablesBase)
 
 }  // namespace tw::game

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/variants/variant_table.h"
 #include "platform/platform.h"
+#include "game/variants/game_copies.h"
 
 namespace tw::game {
 
@@ -55,20 +56,8 @@ void IntroLoadingBase::LoadSpashScreen() {
     world().loadScene(std::string(variant(target).scenes.splash));
 }
 
-#define TW_INTRO_LOADING_DESCRIBE(Class) \
-    void Class::describe(TypeBuilder<Class>& t) { t.base<IntroLoadingBase>(); }
-TW_INTRO_LOADING_DESCRIBE(IntroLoading)
-TW_INTRO_LOADING_DESCRIBE(DentistDoctor::IntroLoading)
-TW_INTRO_LOADING_DESCRIBE(EarDoctor::IntroLoading)
-TW_INTRO_LOADING_DESCRIBE(HandDoctor::IntroLoading)
-TW_INTRO_LOADING_DESCRIBE(FootDoctor::IntroLoading)
-#undef TW_INTRO_LOADING_DESCRIBE
+TW_REGISTER_GAME_COPIES(IntroLoading, IntroLoadingBase)
 
 }  // namespace tw::game
 
 TW_REGISTER_AS(tw::game::IntroLoadingBase, "IntroLoadingBase")
-TW_REGISTER_AS(tw::game::IntroLoading, "IntroLoading")
-TW_REGISTER_AS(tw::game::DentistDoctor::IntroLoading, "DentistDoctor::IntroLoading")
-TW_REGISTER_AS(tw::game::EarDoctor::IntroLoading, "EarDoctor::IntroLoading")
-TW_REGISTER_AS(tw::game::HandDoctor::IntroLoading, "HandDoctor::IntroLoading")
-TW_REGISTER_AS(tw::game::FootDoctor::IntroLoading, "FootDoctor::IntroLoading")

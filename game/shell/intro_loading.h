@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw {
 class World;
@@ -47,27 +48,6 @@ public:
     GameId splashGame() const;
 };
 
-#define TW_INTRO_LOADING_COPY(Id)                                    \
-    class IntroLoading final : public ::tw::game::IntroLoadingBase { \
-        TW_COMPONENT(IntroLoading)                                   \
-    public:                                                          \
-        static void describe(TypeBuilder<IntroLoading>& t);          \
-        GameId game() const override { return Id; }                  \
-    };
-
-TW_INTRO_LOADING_COPY(GameId::Hospital)
-namespace DentistDoctor {
-TW_INTRO_LOADING_COPY(GameId::Dentist)
-}
-namespace EarDoctor {
-TW_INTRO_LOADING_COPY(GameId::Ear)
-}
-namespace HandDoctor {
-TW_INTRO_LOADING_COPY(GameId::Hand)
-}
-namespace FootDoctor {
-TW_INTRO_LOADING_COPY(GameId::Foot)
-}
-#undef TW_INTRO_LOADING_COPY
+TW_DECLARE_GAME_COPIES(IntroLoading, IntroLoadingBase)
 
 }  // namespace tw::game

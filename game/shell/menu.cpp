@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
+#include "game/variants/game_copies.h"
 
 namespace tw::game {
 
@@ -61,20 +62,8 @@ void MenuBase::DisableObject(std::string gameObjectName) {
     if (Node* n = findActiveNodeNamed(world(), gameObjectName)) n->setActive(false);
 }
 
-#define TW_MENU_DESCRIBE(Class) \
-    void Class::describe(TypeBuilder<Class>& t) { t.base<MenuBase>(); }
-TW_MENU_DESCRIBE(Menu)
-TW_MENU_DESCRIBE(DentistDoctor::Menu)
-TW_MENU_DESCRIBE(EarDoctor::Menu)
-TW_MENU_DESCRIBE(HandDoctor::Menu)
-TW_MENU_DESCRIBE(FootDoctor::Menu)
-#undef TW_MENU_DESCRIBE
+TW_REGISTER_GAME_COPIES(Menu, MenuBase)
 
 }  // namespace tw::game
 
 TW_REGISTER_AS(tw::game::MenuBase, "MenuBase")
-TW_REGISTER_AS(tw::game::Menu, "Menu")
-TW_REGISTER_AS(tw::game::DentistDoctor::Menu, "DentistDoctor::Menu")
-TW_REGISTER_AS(tw::game::EarDoctor::Menu, "EarDoctor::Menu")
-TW_REGISTER_AS(tw::game::HandDoctor::Menu, "HandDoctor::Menu")
-TW_REGISTER_AS(tw::game::FootDoctor::Menu, "FootDoctor::Menu")

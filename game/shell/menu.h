@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw {
 class Animator;
@@ -43,27 +44,6 @@ private:
 // First active node of that name anywhere in the loaded scenes, depth first; nullptr when none.
 Node* findActiveNodeNamed(const World& world, std::string_view name);
 
-#define TW_MENU_COPY(Id)                             \
-    class Menu final : public ::tw::game::MenuBase { \
-        TW_COMPONENT(Menu)                           \
-    public:                                          \
-        static void describe(TypeBuilder<Menu>& t);  \
-        GameId game() const override { return Id; }  \
-    };
-
-TW_MENU_COPY(GameId::Hospital)
-namespace DentistDoctor {
-TW_MENU_COPY(GameId::Dentist)
-}
-namespace EarDoctor {
-TW_MENU_COPY(GameId::Ear)
-}
-namespace HandDoctor {
-TW_MENU_COPY(GameId::Hand)
-}
-namespace FootDoctor {
-TW_MENU_COPY(GameId::Foot)
-}
-#undef TW_MENU_COPY
+TW_DECLARE_GAME_COPIES(Menu, MenuBase)
 
 }  // namespace tw::game

@@ -17,6 +17,7 @@
 #include "game/shell/sound_manager.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
+#include "game/variants/game_copies.h"
 
 namespace tw::game {
 namespace {
@@ -388,20 +389,8 @@ Node* MenuManagerBase::resolve(const std::string& path) const {
     return nullptr;
 }
 
-#define TW_MENU_MANAGER_DESCRIBE(Class) \
-    void Class::describe(TypeBuilder<Class>& t) { t.base<MenuManagerBase>(); }
-TW_MENU_MANAGER_DESCRIBE(MenuManager)
-TW_MENU_MANAGER_DESCRIBE(DentistDoctor::MenuManager)
-TW_MENU_MANAGER_DESCRIBE(EarDoctor::MenuManager)
-TW_MENU_MANAGER_DESCRIBE(HandDoctor::MenuManager)
-TW_MENU_MANAGER_DESCRIBE(FootDoctor::MenuManager)
-#undef TW_MENU_MANAGER_DESCRIBE
+TW_REGISTER_GAME_COPIES(MenuManager, MenuManagerBase)
 
 }  // namespace tw::game
 
 TW_REGISTER_AS(tw::game::MenuManagerBase, "MenuManagerBase")
-TW_REGISTER_AS(tw::game::MenuManager, "MenuManager")
-TW_REGISTER_AS(tw::game::DentistDoctor::MenuManager, "DentistDoctor::MenuManager")
-TW_REGISTER_AS(tw::game::EarDoctor::MenuManager, "EarDoctor::MenuManager")
-TW_REGISTER_AS(tw::game::HandDoctor::MenuManager, "HandDoctor::MenuManager")
-TW_REGISTER_AS(tw::game::FootDoctor::MenuManager, "FootDoctor::MenuManager")

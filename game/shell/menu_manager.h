@@ -17,6 +17,7 @@
 #include "engine/core/reflect.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw {
 class Animator;
@@ -179,27 +180,6 @@ private:
     uint64_t lockSerial_ = 0;
 };
 
-#define TW_MENU_MANAGER_COPY(Id)                                   \
-    class MenuManager final : public ::tw::game::MenuManagerBase { \
-        TW_COMPONENT(MenuManager)                                  \
-    public:                                                        \
-        static void describe(TypeBuilder<MenuManager>& t);         \
-        GameId game() const override { return Id; }                \
-    };
-
-TW_MENU_MANAGER_COPY(GameId::Hospital)
-namespace DentistDoctor {
-TW_MENU_MANAGER_COPY(GameId::Dentist)
-}
-namespace EarDoctor {
-TW_MENU_MANAGER_COPY(GameId::Ear)
-}
-namespace HandDoctor {
-TW_MENU_MANAGER_COPY(GameId::Hand)
-}
-namespace FootDoctor {
-TW_MENU_MANAGER_COPY(GameId::Foot)
-}
-#undef TW_MENU_MANAGER_COPY
+TW_DECLARE_GAME_COPIES(MenuManager, MenuManagerBase)
 
 }  // namespace tw::game

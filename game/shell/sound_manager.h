@@ -19,6 +19,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw {
 class AudioSource;
@@ -115,48 +116,6 @@ private:
     std::set<std::string, std::less<>> fading_;
 };
 
-// Hospital game ("SoundManager" in scene files).
-class SoundManager : public SoundManagerBase {
-    TW_COMPONENT(SoundManager)
-public:
-    static void describe(TypeBuilder<SoundManager>& t);
-    GameId game() const override { return GameId::Hospital; }
-};
-
-namespace DentistDoctor {
-class SoundManager : public SoundManagerBase {
-    TW_COMPONENT(SoundManager)
-public:
-    static void describe(TypeBuilder<SoundManager>& t);
-    GameId game() const override { return GameId::Dentist; }
-};
-}  // namespace DentistDoctor
-
-namespace EarDoctor {
-class SoundManager : public SoundManagerBase {
-    TW_COMPONENT(SoundManager)
-public:
-    static void describe(TypeBuilder<SoundManager>& t);
-    GameId game() const override { return GameId::Ear; }
-};
-}  // namespace EarDoctor
-
-namespace HandDoctor {
-class SoundManager : public SoundManagerBase {
-    TW_COMPONENT(SoundManager)
-public:
-    static void describe(TypeBuilder<SoundManager>& t);
-    GameId game() const override { return GameId::Hand; }
-};
-}  // namespace HandDoctor
-
-namespace FootDoctor {
-class SoundManager : public SoundManagerBase {
-    TW_COMPONENT(SoundManager)
-public:
-    static void describe(TypeBuilder<SoundManager>& t);
-    GameId game() const override { return GameId::Foot; }
-};
-}  // namespace FootDoctor
+TW_DECLARE_GAME_COPIES(SoundManager, SoundManagerBase)
 
 }  // namespace tw::game

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw::game {
 
@@ -14,48 +15,6 @@ public:
     virtual GameId game() const = 0;
 };
 
-// Hospital game ("SoundSettings" in scene files).
-class SoundSettings : public SoundSettingsBase {
-    TW_COMPONENT(SoundSettings)
-public:
-    static void describe(TypeBuilder<SoundSettings>& t);
-    GameId game() const override { return GameId::Hospital; }
-};
-
-namespace DentistDoctor {
-class SoundSettings : public SoundSettingsBase {
-    TW_COMPONENT(SoundSettings)
-public:
-    static void describe(TypeBuilder<SoundSettings>& t);
-    GameId game() const override { return GameId::Dentist; }
-};
-}  // namespace DentistDoctor
-
-namespace EarDoctor {
-class SoundSettings : public SoundSettingsBase {
-    TW_COMPONENT(SoundSettings)
-public:
-    static void describe(TypeBuilder<SoundSettings>& t);
-    GameId game() const override { return GameId::Ear; }
-};
-}  // namespace EarDoctor
-
-namespace HandDoctor {
-class SoundSettings : public SoundSettingsBase {
-    TW_COMPONENT(SoundSettings)
-public:
-    static void describe(TypeBuilder<SoundSettings>& t);
-    GameId game() const override { return GameId::Hand; }
-};
-}  // namespace HandDoctor
-
-namespace FootDoctor {
-class SoundSettings : public SoundSettingsBase {
-    TW_COMPONENT(SoundSettings)
-public:
-    static void describe(TypeBuilder<SoundSettings>& t);
-    GameId game() const override { return GameId::Foot; }
-};
-}  // namespace FootDoctor
+TW_DECLARE_GAME_COPIES(SoundSettings, SoundSettingsBase)
 
 }  // namespace tw::game

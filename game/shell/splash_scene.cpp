@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
+#include "game/variants/game_copies.h"
 
 namespace tw::game {
 namespace {
@@ -91,20 +92,8 @@ Task SplashSceneBase::progress() {
     world().loadScene(sceneToLoad);
 }
 
-#define TW_SPLASH_SCENE_DESCRIBE(Class) \
-    void Class::describe(TypeBuilder<Class>& t) { t.base<SplashSceneBase>(); }
-TW_SPLASH_SCENE_DESCRIBE(SplashScene)
-TW_SPLASH_SCENE_DESCRIBE(DentistDoctor::SplashScene)
-TW_SPLASH_SCENE_DESCRIBE(EarDoctor::SplashScene)
-TW_SPLASH_SCENE_DESCRIBE(HandDoctor::SplashScene)
-TW_SPLASH_SCENE_DESCRIBE(FootDoctor::SplashScene)
-#undef TW_SPLASH_SCENE_DESCRIBE
+TW_REGISTER_GAME_COPIES(SplashScene, SplashSceneBase)
 
 }  // namespace tw::game
 
 TW_REGISTER_AS(tw::game::SplashSceneBase, "SplashSceneBase")
-TW_REGISTER_AS(tw::game::SplashScene, "SplashScene")
-TW_REGISTER_AS(tw::game::DentistDoctor::SplashScene, "DentistDoctor::SplashScene")
-TW_REGISTER_AS(tw::game::EarDoctor::SplashScene, "EarDoctor::SplashScene")
-TW_REGISTER_AS(tw::game::HandDoctor::SplashScene, "HandDoctor::SplashScene")
-TW_REGISTER_AS(tw::game::FootDoctor::SplashScene, "FootDoctor::SplashScene")

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
+#include "game/variants/game_copies.h"
 
 namespace tw {
 class Image;
@@ -34,27 +35,6 @@ private:
     int waits_ = 0;
 };
 
-#define TW_SPLASH_SCENE_COPY(Id)                                   \
-    class SplashScene final : public ::tw::game::SplashSceneBase { \
-        TW_COMPONENT(SplashScene)                                  \
-    public:                                                        \
-        static void describe(TypeBuilder<SplashScene>& t);         \
-        GameId game() const override { return Id; }                \
-    };
-
-TW_SPLASH_SCENE_COPY(GameId::Hospital)
-namespace DentistDoctor {
-TW_SPLASH_SCENE_COPY(GameId::Dentist)
-}
-namespace EarDoctor {
-TW_SPLASH_SCENE_COPY(GameId::Ear)
-}
-namespace HandDoctor {
-TW_SPLASH_SCENE_COPY(GameId::Hand)
-}
-namespace FootDoctor {
-TW_SPLASH_SCENE_COPY(GameId::Foot)
-}
-#undef TW_SPLASH_SCENE_COPY
+TW_DECLARE_GAME_COPIES(SplashScene, SplashSceneBase)
 
 }  // namespace tw::game
