@@ -314,6 +314,10 @@ void Animator::applyTrack(const Track& track, Binding& b, float t) {
         case TrackProperty::Active:
             n->setActive(v[0] > 0.5f);
             break;
+        case TrackProperty::Interactable:
+            if (auto* g = n->get<CanvasGroup>()) g->interactable = g->blocksRaycasts = v[0] > 0.5f;
+            else warnTarget(b, n, "has no CanvasGroup for interactable");
+            break;
         case TrackProperty::Fill: {
             const FieldInfo* f = nullptr;
             if (Component* c = componentWithField(*n, "fillAmount", "float", &f)) {

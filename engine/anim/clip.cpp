@@ -14,7 +14,7 @@ constexpr PropertyName kProperties[] = {
     {TrackProperty::PositionY, "positionY"}, {TrackProperty::AnchoredPosition, "anchoredPosition"},
     {TrackProperty::Rotation, "rotation"}, {TrackProperty::Scale, "scale"}, {TrackProperty::Alpha, "alpha"},
     {TrackProperty::Color, "color"}, {TrackProperty::Sprite, "sprite"}, {TrackProperty::Active, "active"},
-    {TrackProperty::Fill, "fill"},
+    {TrackProperty::Fill, "fill"}, {TrackProperty::Interactable, "interactable"},
 };
 }  // namespace
 

@@ -9,14 +9,17 @@
 namespace tw {
 
 enum class TrackProperty : uint8_t {
-    Position, PositionX, PositionY, AnchoredPosition, Rotation, Scale, Alpha, Color, Sprite, Active, Fill
+    Position, PositionX, PositionY, AnchoredPosition, Rotation, Scale, Alpha, Color, Sprite, Active, Fill,
+    Interactable  // a canvas group's interactable and blocks-input flags together
 };
 enum class Curve : uint8_t { Linear, Step, Smooth };
 
 const char* trackPropertyName(TrackProperty p);
 bool parseTrackProperty(const std::string& name, TrackProperty& out);
 // Sprite and active switch at keys; everything else interpolates.
-inline bool isDiscrete(TrackProperty p) { return p == TrackProperty::Sprite || p == TrackProperty::Active; }
+inline bool isDiscrete(TrackProperty p) {
+    return p == TrackProperty::Sprite || p == TrackProperty::Active || p == TrackProperty::Interactable;
+}
 
 struct Keyframe {
     float time = 0;

@@ -100,6 +100,7 @@ bool Parser::keyValue(TrackProperty p, const json& v, Keyframe& k, int& width, s
             width = 0;
             return true;
         case TrackProperty::Active:
+        case TrackProperty::Interactable:
             if (!v.is_boolean()) return problem = "expected true or false", false;
             width = 1;
             k.v[0] = v.get<bool>() ? 1.0f : 0.0f;

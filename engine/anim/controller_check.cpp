@@ -35,6 +35,9 @@ std::string targetProblem(const Node& target, TrackProperty p) {
         case TrackProperty::Alpha:
             if (!target.get<CanvasGroup>() && !target.get<Graphic>()) return "has no CanvasGroup or graphic";
             break;
+        case TrackProperty::Interactable:
+            if (!target.get<CanvasGroup>()) return "has no CanvasGroup";
+            break;
         case TrackProperty::Color:
             if (!target.get<Graphic>()) return "has no graphic";
             break;

@@ -430,6 +430,13 @@ TEST(AnimatorTracks, EachPropertyKindIsSampledOntoItsTarget) {
          [](Node& t) { EXPECT_FALSE(t.activeSelf()); }},
         {"active switches a node on", R"({"property": "active", "keys": [[0, true]]})", false, 1,
          [](Node& t) { t.setActive(false); }, [](Node& t) { EXPECT_TRUE(t.activeSelf()); }},
+        {"interactable switches a canvas group's input flags together",
+         R"({"property": "interactable", "keys": [[0, false], [0.5, true]]})", true, 4,
+         [](Node& t) { t.add<CanvasGroup>().interactable = false; },
+         [](Node& t) {
+             EXPECT_TRUE(t.get<CanvasGroup>()->interactable);
+             EXPECT_TRUE(t.get<CanvasGroup>()->blocksRaycasts);
+         }},
         {"fill", R"({"property": "fill", "keys": [[0, 0], [1, 1]]})", true, 4, none,
          [](Node& t) { EXPECT_FLOAT_EQ(t.get<Swatch>()->fillAmount, 0.5f); }},
     };
