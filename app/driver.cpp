@@ -153,6 +153,14 @@ bool Driver::moveToAt(Vec2 reference, double seconds) {
                       seconds);
 }
 
+bool Driver::nudge(Vec2 referenceOffset, double seconds) {
+    if (!ready("move")) return false;
+    if (!held_) return fail("no finger is down (press first)");
+    int w = world().camera().screenWidth(), h = world().camera().screenHeight();
+    Vec2 at = screenToReference(finger_, w, h) + referenceOffset;
+    return fingerMove(referenceToScreen(at, w, h), seconds);
+}
+
 bool Driver::release() {
     if (!ready("release")) return false;
     if (!held_) return fail("no finger is down (press first)");

@@ -62,6 +62,8 @@ public:
     bool pressAt(Vec2 reference);
     bool moveTo(const std::string& path, double seconds = kDefaultMoveSeconds);
     bool moveToAt(Vec2 reference, double seconds = kDefaultMoveSeconds);
+    // Moves the held finger by an offset in reference pixels (x right, y down), as `move` does.
+    bool nudge(Vec2 referenceOffset, double seconds = kDefaultMoveSeconds);
     bool release();
     bool back();
     bool pause();
@@ -85,6 +87,7 @@ private:
     bool fingerDown(Vec2 screen);
     bool fingerMove(Vec2 screen, double seconds);
     bool expect(const ScriptCommand& c);
+    bool condition(const ScriptCommand& c);  // the test of an `if` line
     void settleQuit();
 
     DriverOptions options_;

@@ -60,10 +60,23 @@ bool Driver::runScript(const std::string& text, const std::string& fileName) {
         failure_ = fileName + ":1: " + error_;
         return false;
     }
+    bool skip = false;
     for (auto& c : script.commands) {
         ownLine_ = true;
-        log::debug("script ", fileName, ":", c.line, ": ", describe(c));
+        log::debug("script ", fileName, ":", c.line, ": ", skip ? "skipped: " : "", describe(c));
         ownLine_ = false;
+        if (skip) {
+            skip = false;
+            continue;
+        }
+        if (c.kind == ScriptCommand::Kind::If) {
+            if (!started_) {
+                failure_ = fileName + ":" + std::to_string(c.line) + ": " + describe(c) + ": the game did not start";
+                return false;
+            }
+            skip = !condition(c);
+            continue;
+        }
         if (!run(c)) {
             failure_ = fileName + ":" + std::to_string(c.line) + ": " + describe(c) + ": " + error_;
             return false;
@@ -113,6 +126,8 @@ bool Driver::run(const ScriptCommand& c) {
             return true;
         case K::Screenshot:
             return screenshot(c.name);
+        case K::Nudge:
+            return nudge(c.point, c.seconds);
         case K::Log:
             ownLine_ = true;
             log::info("script: ", c.text);
@@ -121,6 +136,14 @@ bool Driver::run(const ScriptCommand& c) {
         default:
             return expect(c);
     }
+}
+
+bool Driver::condition(const ScriptCommand& c) {
+    Node* n = world().findQuiet(c.path);
+    if (c.name == "exists") return n != nullptr;
+    if (c.name == "missing") return n == nullptr;
+    bool active = n && n->activeInHierarchy();
+    return c.name == "active" ? active : !active;
 }
 
 bool Driver::expect(const ScriptCommand& c) {

@@ -158,6 +158,30 @@ public:
             return true;
         }
         if (w == "log") return rest(K::Log, 1, c_.text, "log TEXT");
+        if (w == "if") {
+            const char* form = "if exists|missing|active|inactive PATH";
+            if (!count(3, form)) return false;
+            c_.kind = K::If;
+            c_.name = t_[1].value;
+            c_.path = t_[2].value;
+            if (c_.name != "exists" && c_.name != "missing" && c_.name != "active" && c_.name != "inactive")
+                return fail(std::string("expected: ") + form);
+            if (c_.path.empty()) return fail(std::string("expected: ") + form + " (PATH not empty)");
+            return true;
+        }
+        if (w == "nudge") {
+            const char* form = "nudge DX DY [SECONDS]";
+            c_.kind = K::Nudge;
+            c_.seconds = kDefaultMoveSeconds;
+            double x, y;
+            if (t_.size() != 3 && t_.size() != 4) return fail(std::string("expected: ") + form);
+            if (t_[1].quoted || t_[2].quoted || !parseNumber(t_[1].value, x) || !parseNumber(t_[2].value, y) ||
+                !std::isfinite(float(x)) || !std::isfinite(float(y)))
+                return fail(std::string("expected: ") + form + " (DX and DY are numbers)");
+            c_.point = {float(x), float(y)};
+            if (t_.size() == 4) return secondsAt(3);
+            return true;
+        }
         return fail("unknown command '" + w + "'");
     }
 
@@ -345,6 +369,8 @@ ParsedScript parseScript(std::string_view text) {
         else if (!error.empty())
             out.errors.push_back({number, error});
     }
+    if (!out.commands.empty() && out.commands.back().kind == ScriptCommand::Kind::If)
+        out.errors.push_back({out.commands.back().line, "'if' needs a command on a line after it"});
     return out;
 }
 
@@ -411,6 +437,10 @@ std::string describe(const ScriptCommand& c) {
             return "screenshot " + c.name;
         case K::Log:
             return "log " + quote(c.text);
+        case K::If:
+            return "if " + c.name + " " + word(c.path);
+        case K::Nudge:
+            return "nudge " + formatNumber(c.point.x) + " " + formatNumber(c.point.y) + " " + formatNumber(c.seconds);
     }
     return "?";
 }

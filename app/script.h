@@ -38,7 +38,9 @@ struct ScriptCommand {
         ExpectLog,
         ExpectOpened,
         Screenshot,
-        Log
+        Log,
+        If,     // if exists|missing|active|inactive PATH: the next command runs only when it holds
+        Nudge   // nudge DX DY [SECONDS]: the held finger moves by DX, DY reference pixels (y down)
     };
     enum class StoreType { Int, Float, Text };
 
@@ -46,10 +48,10 @@ struct ScriptCommand {
     int line = 0;
     std::string path;      // node path (tap/press/move PATH, expect active/.../state)
     bool atPoint = false;  // tap/press/move X Y: `point` in reference-canvas coordinates (y down)
-    Vec2 point{};
+    Vec2 point{};          // also the offset of `nudge`
     double seconds = 0;  // wait, move (duration), clock
     int frames = 0;      // frames
-    std::string name;    // scene, state, sound, screenshot, store key
+    std::string name;    // scene, state, sound, screenshot, store key; the condition of `if`
     std::string text;    // text, log, opened URL, store value
     StoreType storeType = StoreType::Int;
     bool playing = false;  // expect sound NAME playing|stopped

@@ -162,6 +162,33 @@ TEST_F(DriverTest, TapsLandOnNodeCentresAndReferenceCoordinates) {
     EXPECT_EQ(d.world().activeSceneName(), "EngineSecond");
 }
 
+// `if` guards exactly the next line, whatever it is; `nudge` moves the held finger by reference pixels.
+TEST_F(DriverTest, IfGuardsTheNextLineAndNudgeMovesTheFinger) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.started());
+    EXPECT_TRUE(d.runScript("if missing Canvas/CounterButton\n"
+                            "expect scene Nowhere\n"
+                            "if exists Canvas/CounterButton\n"
+                            "tap Canvas/CounterButton\n"
+                            "if active Canvas/NoSuchNode\n"
+                            "tap Canvas/NoSuchNode\n"
+                            "if inactive Canvas/NoSuchNode\n"
+                            "tap Canvas/CounterButton\n",
+                            "if.tws"))
+        << d.failure();
+    EXPECT_EQ(d.store().getInt("EngineTaps"), 2);
+    EXPECT_FALSE(d.runScript("tap Canvas/CounterButton\nif exists Canvas/CounterButton\n", "last.tws"));
+    EXPECT_NE(d.failure().find("last.tws:2: 'if' needs a command"), std::string::npos) << d.failure();
+
+    ASSERT_TRUE(d.pressAt({540, 960}));
+    ASSERT_TRUE(d.nudge({108, -54}, 0.1));  // 540 px wide: a tenth of the width right, 27 px up on screen
+    tw::Vec2 p = d.world().input().pointerPosition();
+    EXPECT_FLOAT_EQ(p.x, 270 + 54);
+    EXPECT_FLOAT_EQ(p.y, 480 + 27);
+    EXPECT_TRUE(d.release());
+    EXPECT_FALSE(d.nudge({1, 1}));
+}
+
 TEST_F(DriverTest, ToastFadesOutOnItsOwn) {
     tw::Driver d(options());
     d.platform().showToast("Thank you!");

@@ -29,6 +29,10 @@ TEST(ScriptParse, LinesToCommands) {
         {"move 10 20", "move 10 20 0.3"},
         {"move 10 20 0.5", "move 10 20 0.5"},
         {"move 1", "move \"1\" 0.3"},  // a node named like a number stays a node when written back
+        {"nudge 60 0", "nudge 60 0 0.3"},
+        {"nudge -12.5 40 0.2", "nudge -12.5 40 0.2"},
+        {"if exists Canvas/Spots/A", "if exists Canvas/Spots/A"},
+        {"if inactive \"Canvas/A B\"", "if inactive \"Canvas/A B\""},
         {"release", "release"},
         {"back", "back"},
         {"pause", "pause"},
@@ -114,6 +118,11 @@ TEST(ScriptParse, BadLinesAreErrors) {
     };
     std::vector<Case> cases = {
         {"jump", "unknown command 'jump'"},
+        {"nudge 1", "nudge DX DY [SECONDS]"},
+        {"nudge a 2", "nudge DX DY [SECONDS]"},
+        {"nudge 1 2 -1", "expected seconds"},
+        {"if there Canvas/A", "if exists|missing|active|inactive PATH"},
+        {"if exists", "if exists|missing|active|inactive PATH"},
         {"Scene X", "unknown command 'Scene'"},
         {"scene", "scene NAME"},
         {"scene A B", "scene NAME"},
