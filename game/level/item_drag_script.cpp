@@ -1,0 +1,233 @@
+#include "game/level/item_drag_script.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "game/level/level_manager.h"
+#include "game/level/tool_behaviour.h"
+#include "game/shell/menu_manager.h"
+
+namespace tw::game {
+namespace {
+
+DragTraits hospitalTraits() {
+    DragTraits t{};
+    t.lowerTopLimits = {{"Item6", 1.0f}};
+    t.accept = DragTraits::Accept::UnfinishedLaidOut;
+    t.restoresOriginalScale = true;
+    t.homeRestoresScaleAndGraphics = true;
+    return t;
+}
+
+DragTraits pickerTraits() {
+    DragTraits t = hospitalTraits();
+    t.lowerTopLimits = {{"GasMask", 2.0f}};
+    t.accept = DragTraits::Accept::AnyTool;
+    t.selector = true;
+    return t;
+}
+
+DragTraits handTraits() {
+    DragTraits t{};
+    t.lowerTopLimits = {{"Item6", 1.0f}, {"RendgenItem", 1.4f}};
+    t.accept = DragTraits::Accept::Always;
+    t.setUpOnCreation = true;
+    return t;
+}
+
+DragTraits footTraits() {
+    DragTraits t = handTraits();
+    t.lowerTopLimits = {{"Item6", 1.0f}, {"RendgenItem", 1.0f}};
+    return t;
+}
+
+}  // namespace
+
+const DragTraits& dragTraits(GameId game) {
+    static const DragTraits hospital = hospitalTraits(), picker = pickerTraits(), hand = handTraits(),
+                            foot = footTraits();
+    switch (game) {
+        case GameId::Hospital:
+            return hospital;
+        case GameId::Dentist:
+        case GameId::Ear:
+            return picker;
+        case GameId::Hand:
+            return hand;
+        case GameId::Foot:
+            return foot;
+    }
+    return hospital;
+}
+
+void ItemDragScriptBase::describe(TypeBuilder<ItemDragScriptBase>& t) {
+    t.field("draggingSpeed", &ItemDragScriptBase::draggingSpeed)
+        .field("isHoldingItem", &ItemDragScriptBase::isHoldingItem)
+        .field("startPosition", &ItemDragScriptBase::startPosition)
+        .field("offsetVector", &ItemDragScriptBase::offsetVector)
+        .field("scaleWhenGrabbed", &ItemDragScriptBase::scaleWhenGrabbed)
+        .field("scaleVector", &ItemDragScriptBase::scaleVector)
+        .field("originalScale", &ItemDragScriptBase::originalScale)
+        .field("returnToStartPosition", &ItemDragScriptBase::returnToStartPosition)
+        .field("returningToStartPosition", &ItemDragScriptBase::returningToStartPosition)
+        .field("selectorType", &ItemDragScriptBase::selectorType)
+        .field("selectorTimeDelay", &ItemDragScriptBase::selectorTimeDelay)
+        .field("selectedSprite", &ItemDragScriptBase::selectedSprite)
+        .field("selectorPopup", &ItemDragScriptBase::selectorPopup)
+        .field("selectorStartTime", &ItemDragScriptBase::selectorStartTime)
+        .field("selectorImage", &ItemDragScriptBase::selectorImage)
+        .field("topLimit", &ItemDragScriptBase::topLimit);
+    t.op("ItemDragAwake", &ItemDragScriptBase::ItemDragAwake);
+}
+
+void ItemDragScriptBase::ItemDragAwake() {
+    if (traits().selector && selectorType) selectorStartTime = 0;
+    isHoldingItem = false;
+    startPosition = node().localPosition();
+    returningToStartPosition = false;
+    originalScale = node().localScale();
+}
+
+void ItemDragScriptBase::awake() {
+    // Where a level manager lays the tools out it calls ItemDragAwake itself, before or after this hook runs;
+    // doing nothing here keeps both orders alike.
+    if (traits().setUpOnCreation) ItemDragAwake();
+}
+
+void ItemDragScriptBase::start() { computeTopLimit(); }
+
+void ItemDragScriptBase::computeTopLimit() {
+    Node* line = world().findQuiet(kTopLimitPath);
+    if (!line) {
+        // Without the line the cap would pin the tool to the bottom of the screen; leave it uncapped.
+        log::warn("No '", kTopLimitPath, "' in scene '", world().activeSceneName(), "'; '", node().name(),
+                  "' is dragged without a top limit");
+        topLimit = {0, std::numeric_limits<float>::max(), 0};
+        return;
+    }
+    Vec3 at = line->position();
+    for (const auto& lower : traits().lowerTopLimits)
+        if (node().name() == lower.toolName) {
+            at.y -= lower.drop;
+            break;
+        }
+    topLimit = world().camera().worldToScreen(at);
+}
+
+bool ItemDragScriptBase::acceptsPress() const {
+    const auto tools = node().getAll<ToolBehaviour>();
+    switch (traits().accept) {
+        case DragTraits::Accept::Always:
+            return true;
+        case DragTraits::Accept::AnyTool:
+            return !tools.empty();
+        case DragTraits::Accept::UnfinishedLaidOut:
+            return std::any_of(tools.begin(), tools.end(), [](const ToolBehaviour* tool) {
+                switch (tool->toolKind()) {
+                    case ToolBehaviour::Kind::HoldOver:
+                    case ToolBehaviour::Kind::Taping:
+                        return !tool->CheckIfAllItemsAreFinished();
+                    case ToolBehaviour::Kind::Potion:
+                    case ToolBehaviour::Kind::BonePart:
+                        return true;
+                    default:
+                        return false;
+                }
+            });
+    }
+    return false;
+}
+
+bool ItemDragScriptBase::onPointerDown(const PointerEvent&) {
+    if (!acceptsPress()) return false;
+    isHoldingItem = true;
+    if (scaleWhenGrabbed) node().setLocalScale(scaleVector);
+    if (traits().selector) selectorStartTime = float(world().timeSinceLevelLoad());
+    return true;
+}
+
+void ItemDragScriptBase::onPointerUp(const PointerEvent&) {
+    drop(traits().selector);
+    if (traits().selector) openPickerAfterTap();
+}
+
+void ItemDragScriptBase::OnApplicationPause(bool) { drop(false); }
+
+void ItemDragScriptBase::onApplicationPause(bool paused) { OnApplicationPause(paused); }
+
+void ItemDragScriptBase::drop(bool keepParkedSideTool) {
+    isHoldingItem = false;
+    if (keepParkedSideTool) {
+        for (const auto* parked : node().getAll<SelfReturningTool>())
+            if (parked->doingWork()) return;
+    }
+    if (scaleWhenGrabbed) node().setLocalScale(traits().restoresOriginalScale ? originalScale : Vec3{1, 1, 1});
+    returningToStartPosition = true;
+}
+
+void ItemDragScriptBase::openPickerAfterTap() {
+    if (!selectorType) return;
+    bool quick = world().timeSinceLevelLoad() < double(selectorStartTime) + double(selectorTimeDelay);
+    bool nearHome = Vec3::distance(node().localPosition(), startPosition) < kPickerRange;
+    if (!quick || !nearHome) return;
+    LevelManagerBase* level = levelStatics(world(), game()).levelManager.get();
+    MenuManagerBase* menus = level ? level->menuManager.get() : nullptr;
+    if (!menus) {
+        log::warn("'", node().name(), "' has no level manager with a menu manager to open its picker");
+        return;
+    }
+    menus->ShowPopUpMenu(selectorPopup.get());
+}
+
+void ItemDragScriptBase::update() {
+    if (isHoldingItem) {
+        followPointer();
+        return;
+    }
+    if (returnToStartPosition && returningToStartPosition) glideHome();
+}
+
+void ItemDragScriptBase::followPointer() {
+    Vec2 p = world().input().pointerPosition();
+    Vec3 goalScreen{p.x + offsetVector.x, std::min(p.y + offsetVector.y, topLimit.y), kDragDepth};
+    Vec3 goal = world().camera().screenToWorld(goalScreen);
+    float t = clamp01(draggingSpeed * world().deltaTime());
+    Vec3 at = node().position();
+    node().setPosition(at + (goal - at) * t);
+}
+
+void ItemDragScriptBase::glideHome() {
+    Vec3 home{startPosition.x, startPosition.y, kRestDepth};
+    float t = clamp01(draggingSpeed * world().deltaTime() / kReturnSlowdown);
+    Vec3 at = node().localPosition();
+    at = at + (home - at) * t;
+    node().setLocalPosition(at);
+    if (Vec3::distance(at, home) < kSnapDistance) {
+        node().setLocalPosition(home);
+        returningToStartPosition = false;
+        arrivedHome();
+    }
+}
+
+void ItemDragScriptBase::arrivedHome() {
+    if (!traits().homeRestoresScaleAndGraphics) return;
+    node().setLocalScale(originalScale);
+    const auto tools = node().getAll<ToolBehaviour>();
+    for (ToolBehaviour::Kind kind : {ToolBehaviour::Kind::HoldOver, ToolBehaviour::Kind::Taping})
+        for (const ToolBehaviour* tool : tools) {
+            if (tool->toolKind() != kind || !tool->swapsGraphics()) continue;
+            if (Node* away = tool->activeGraphics()) away->setActive(false);
+            if (Node* rest = tool->inactiveGraphics()) rest->setActive(true);
+            return;
+        }
+}
+
+TW_REGISTER_GAME_COPIES(ItemDragScript, ItemDragScriptBase)
+
+}  // namespace tw::game
+
+TW_REGISTER_AS(tw::game::ItemDragScriptBase, "ItemDragScriptBase")

@@ -1,0 +1,311 @@
+// The level manager's creation step (the patient's tools laid out on the shelf, the others removed, the patient
+// placed) and the phase steps, which hand the shared done marks from one phase's tools to the next.
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "engine/anim/animator.h"
+#include "engine/assets/asset_library.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "game/level/item_drag_script.h"
+#include "game/level/level_description.h"
+#include "game/level/level_manager.h"
+#include "game/level/tool_behaviour.h"
+#include "game/shell/global_variables.h"
+
+namespace tw::game {
+namespace {
+
+// Local x offsets of a phase's tools by its code; a code of any other text places nothing.
+std::vector<float> offsetsFor(const std::string& code) {
+    if (code == "1") return {0};
+    if (code == "2") return {-110, 70};  // the first is -70 for a taping tool
+    if (code == "3") return {-200, 0, 200};
+    if (code == "4") return {-210, -70, 70, 210};
+    if (code == "5") return {-280, -140, 0, 140, 280};
+    return {};
+}
+constexpr float kTapingPairOffset = -70;
+
+Node* findNamed(Node& node, std::string_view name) {
+    if (node.name() == name) return &node;
+    for (size_t i = 0; i < node.childCount(); ++i)
+        if (Node* hit = findNamed(*node.child(i), name)) return hit;
+    return nullptr;
+}
+
+bool isHoldOver(const ToolBehaviour* tool) { return tool && tool->toolKind() == ToolBehaviour::Kind::HoldOver; }
+
+void showGroup(Node* node, bool visible) {
+    if (!node) return;
+    auto* group = node->get<CanvasGroup>();
+    if (!group) return;
+    group->alpha = visible ? 1.0f : 0.0f;
+    group->interactable = visible;
+    group->blocksRaycasts = visible;
+}
+
+void play(const Ref<Animator>& animator, const char* state) {
+    if (Animator* a = animator.get()) a->play(state);
+}
+
+}  // namespace
+
+Node* LevelManagerBase::dressingNode() const {
+    for (const auto& root : world().roots())
+        if (Node* hit = findNamed(*root, kDressingItem)) return hit;
+    return nullptr;
+}
+
+bool LevelManagerBase::createLevel() {
+    LevelStatics& statics = levelStatics(world(), game());
+    statics.allItemsDone = false;
+    numberOfPhases = 0;
+    const int patient = globals(world(), game()).selectedCharacterIndex;
+    const std::string where = "'" + node().path() + "'";
+    if (!world().assets()) {
+        log::error("Level manager ", where, ": no packaged assets to read the level file from; no treatment set up");
+        return false;
+    }
+    std::optional<LevelDescription> level = loadLevelDescription(*world().assets(), patient, game());
+    if (!level) return false;  // the reader has logged why
+    numberOfPhases = level->numberOfPhases;
+    phaseCodes = level->phaseCodes;
+    thisCharacterItemsIndices = level->thisCharacterItemsIndices;
+    itemDependOnThisItemIndices = level->itemDependOnThisItemIndices;
+    itemNeedToBeDoneBeforeIndices = level->itemNeedToBeDoneBeforeIndices;
+
+    // Every configuration error is found before anything moves, so a refused set-up leaves the scene as built.
+    size_t markers = 0;
+    while (markers < finishedItemsMarkers.size() && finishedItemsMarkers[markers]) ++markers;
+    if (markers < kMarkersNeeded) {
+        log::error("Level manager ", where, ": ", kMarkersNeeded, " done marks needed, ", markers,
+                   " set; no treatment set up");
+        return false;
+    }
+    std::vector<Placement> plan;
+    if (!planLayout(*level, plan) || !checkPatientTables(patient)) return false;
+
+    // Targets a kept tool may use are never removed with an unused tool that lists them too.
+    std::set<const Node*> keptTargets;
+    for (int index : thisCharacterItemsIndices)
+        if (ToolBehaviour* tool = laidOutTool(allItems[size_t(index)].get()))
+            if (auto* targets = tool->candidateTargets())
+                for (const NodeRef& t : *targets) keptTargets.insert(t.get());
+
+    phaseQuests.clear();
+    phaseQuestsCompleted.clear();
+    for (int p = 0; p < numberOfPhases && size_t(p) < level->phaseQuests.size(); ++p) {
+        phaseQuests.push_back(level->phaseQuests[size_t(p)]);
+        phaseQuestsCompleted.push_back(0);
+    }
+    applyLayout(plan, patient);
+    removeUnusedTools(keptTargets);
+    placePatient(patient);
+    if (Image* wound = sewingWoundImageHolder.get()) wound->color = sewingWoundColours[size_t(patient)];
+    if (Node* dressing = dressingNode())
+        if (auto* handOver = dressing->get<DressingHandOver>())
+            handOver->takeDressingSprite(dressingSprites[size_t(patient)]);
+    statics.levelManager = this;
+    return true;
+}
+
+bool LevelManagerBase::planLayout(const LevelDescription& level, std::vector<Placement>& plan) const {
+    const std::string where = "Level manager '" + node().path() + "': ";
+    for (size_t i = 0; i < thisCharacterItemsIndices.size(); ++i) {
+        int index = thisCharacterItemsIndices[i];
+        if (index < 0 || size_t(index) >= allItems.size() || !allItems[size_t(index)]) {
+            log::error(where, "tool ", index, " at list position ", i, " is not among the scene's ", allItems.size(),
+                       " tools; no treatment set up");
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j)
+            if (thisCharacterItemsIndices[j] == index) {
+                log::error(where, "tool ", index, " is listed twice (positions ", j, " and ", i,
+                           "); no treatment set up");
+                return false;
+            }
+    }
+    size_t k = 0;
+    for (int p = 0; p < level.numberOfPhases && size_t(p) < level.phaseCodes.size(); ++p) {
+        const std::string& code = level.phaseCodes[size_t(p)];
+        std::vector<float> offsets = offsetsFor(code);
+        for (size_t slot = 0; slot < offsets.size(); ++slot) {
+            if (k >= thisCharacterItemsIndices.size()) {
+                log::error(where, "phase ", p + 1, " (code \"", code, "\") needs list position ", k, " but the list has ",
+                           thisCharacterItemsIndices.size(), " tools; no treatment set up");
+                return false;
+            }
+            Node* tool = allItems[size_t(thisCharacterItemsIndices[k])].get();
+            ToolBehaviour* behaviour = laidOutTool(tool);
+            if (!behaviour) break;  // ends this phase; the next phase starts with the same entry
+            float offset = offsets[slot];
+            if (code == "2" && slot == 0 && !isHoldOver(behaviour)) offset = kTapingPairOffset;
+            plan.push_back({p, int(k), int(slot), tool, float(distanceBetweenPhases) * float(p) + offset});
+            ++k;
+        }
+    }
+    return true;
+}
+
+bool LevelManagerBase::checkPatientTables(int patient) const {
+    const std::string where = "Level manager '" + node().path() + "': patient " + std::to_string(patient);
+    auto fits = [patient](size_t size) { return patient >= 0 && size_t(patient) < size; };
+    if (!fits(characters.size()) || !characters[size_t(patient)]) {
+        log::error(where, " has no figure among the ", characters.size(), " characters; no treatment set up");
+        return false;
+    }
+    if (!characterHolder) {
+        log::error(where, ": no characterHolder to place the figure in; no treatment set up");
+        return false;
+    }
+    if (sewingWoundImageHolder && !fits(sewingWoundColours.size())) {
+        log::error(where, " has no wound colour among the ", sewingWoundColours.size(), "; no treatment set up");
+        return false;
+    }
+    Node* dressing = dressingNode();
+    if (dressing && dressing->get<DressingHandOver>() && !fits(dressingSprites.size())) {
+        log::error(where, " has no dressing picture among the ", dressingSprites.size(), "; no treatment set up");
+        return false;
+    }
+    return true;
+}
+
+void LevelManagerBase::applyLayout(const std::vector<Placement>& plan, int patient) {
+    Node* dressing = dressingNode();
+    DressingHandOver* handOver = dressing ? dressing->get<DressingHandOver>() : nullptr;
+    for (const Placement& at : plan) {
+        Node* tool = at.tool;
+        ToolBehaviour* behaviour = laidOutTool(tool);
+        tool->setLocalPosition({at.x, kToolY, 0});
+        behaviour->SetItemAwake();
+        if (auto* drag = tool->get<ItemDragScriptBase>())
+            drag->ItemDragAwake();
+        else
+            log::warn("Tool '", tool->path(), "' has no drag behaviour; it cannot be moved");
+
+        const std::string& code = phaseCodes[size_t(at.phase)];
+        if (code == "1") {
+            if (isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
+            placeMarker(tool);
+        } else if (code == "2") {
+            if (at.slot == 0 && isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
+            placeMarker(tool);
+        } else if (code == "3") {
+            if (at.phase == 0) {
+                giveMarker(tool, at.slot);
+                placeMarker(tool);
+            }
+            if (handOver && at.slot == 0 && at.listPosition == 6) handOver->takeLastTwoItem(0, tool);
+            if (handOver && at.slot == 1 && at.listPosition == 7) {
+                handOver->takeLastTwoItem(1, tool);
+                handOver->takeTutorialSprite(dressingSprites[size_t(patient)]);
+            }
+        } else {
+            placeMarker(tool);
+        }
+    }
+}
+
+void LevelManagerBase::removeUnusedTools(const std::set<const Node*>& keptTargets) {
+    std::set<int> used(thisCharacterItemsIndices.begin(), thisCharacterItemsIndices.end());
+    for (size_t i = 0; i < allItems.size(); ++i) {
+        if (used.count(int(i))) continue;
+        Node* item = allItems[i].get();
+        ToolBehaviour* tool = laidOutTool(item);
+        if (!tool) continue;
+        if (auto* targets = tool->candidateTargets())
+            for (const NodeRef& target : *targets)
+                if (target && !keptTargets.count(target.get())) world().destroy(target.get());
+        world().destroy(item);
+    }
+}
+
+void LevelManagerBase::placePatient(int patient) {
+    Node& figure = *characters[size_t(patient)];
+    Node& copy = world().instantiate(figure, characterHolder.get());
+    copy.setRotation(figure.rotation());
+    copy.setLocalScale(figure.localScale());
+    Vec2 at = figure.anchoredPosition();
+    copy.setLocalPosition({at.x, at.y, 0});
+    Node* first = copy.child(0);
+    characterAnimator = first ? first->get<Animator>() : nullptr;
+    if (!characterAnimator) log::warn("The patient figure '", figure.name(), "' has no animator on its first child");
+}
+
+// ---- Phase steps ------------------------------------------------------------------------------------------------
+
+void LevelManagerBase::marksForTools(int firstPosition, int count) {
+    for (int i = 0; i < count; ++i) {
+        Node* tool = toolAtListPosition(firstPosition + i);
+        ToolBehaviour* behaviour = laidOutTool(tool);
+        if (!behaviour) continue;
+        giveMarker(tool, i);
+        placeMarker(tool);
+        // A tool finished on an earlier visit keeps showing its mark as done.
+        if (behaviour->CheckIfAllItemsAreFinished())
+            if (Node* mark = finishedItemsMarkers[size_t(i)].get())
+                if (auto* animator = mark->get<Animator>()) animator->play("ItemDoneAnimation");
+    }
+}
+
+void LevelManagerBase::NextPhaseClicked() {
+    switch (currentPhase) {
+        case 0:
+            play(phasesAnimator, "Phase1To2");
+            playOnMarkers("ItemNotDone", 3);
+            marksForTools(3, 3);
+            if (Node* b = nextPhaseButton.get()) b->setActive(false);
+            currentPhase = 1;
+            break;
+        case 1:
+            currentPhase = 2;
+            play(phasesAnimator, "Phase2To3");
+            playOnMarkers("ItemNotDone", 3);
+            marksForTools(6, 3);
+            if (Node* b = nextPhaseButton.get()) b->setActive(false);
+            break;
+        case 2:
+            currentPhase = 3;
+            play(phasesAnimator, "Phase3To4");
+            playOnMarkers("ItemNotDone", 3);
+            if (isHoldOver(laidOutTool(toolAtListPosition(9)))) marksForTools(9, 1);
+            if (Node* b = nextPatientButton.get()) b->setActive(true);
+            if (Node* b = nextPhaseButton.get()) b->setActive(false);
+            break;
+        case 3:
+            currentPhase = 4;
+            break;
+        default:
+            break;
+    }
+}
+
+void LevelManagerBase::PreviousPhaseClicked() {
+    if (currentPhase <= 0) return;
+    if (currentPhase == 3) {
+        // The shelf has no slide back from the last phase: the count would move to a phase that is not on
+        // screen, and the last phase could never finish.
+        log::info("No way back from the last phase; phase ", currentPhase + 1, " stays");
+        return;
+    }
+    if (currentPhase == 2) {
+        showGroup(nextPhaseButton.get(), true);
+        play(phasesAnimator, "Phase3To2");
+    }
+    --currentPhase;
+    if (currentPhase == 0) {
+        showGroup(previousPhaseButton.get(), false);
+        play(phasesAnimator, "Phase2To1");
+    }
+    // The three shared marks come back to the tools of the phase on screen.
+    if (currentPhase < 3 && size_t(currentPhase) < phaseCodes.size() && phaseCodes[size_t(currentPhase)] == "3") {
+        playOnMarkers("ItemNotDone", 3);
+        marksForTools(3 * currentPhase, 3);
+    }
+}
+
+}  // namespace tw::game

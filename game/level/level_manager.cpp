@@ -1,0 +1,235 @@
+#include "game/level/level_manager.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/fx/particle_system.h"
+#include "engine/ui/image.h"
+#include "game/level/item_drag_script.h"
+#include "game/level/tool_behaviour.h"
+#include "game/shell/menu_manager.h"
+#include "game/shell/sound_manager.h"
+#include "game/variants/variant_table.h"
+
+namespace tw::game {
+namespace {
+
+void setActive(const NodeRef& ref, bool on) {
+    if (Node* n = ref.get()) n->setActive(on);
+}
+
+void play(const Ref<Animator>& animator, const char* state) {
+    if (Animator* a = animator.get()) a->play(state);
+}
+
+Animator* firstChildAnimator(const NodeRef& holder) {
+    Node* n = holder.get();
+    Node* first = n ? n->child(0) : nullptr;
+    return first ? first->get<Animator>() : nullptr;
+}
+
+}  // namespace
+
+LevelStatics& levelStatics(World& world, GameId game) {
+    return world.state<LevelStatics>(std::string(contextName(game)));
+}
+
+void LevelManagerBase::describe(TypeBuilder<LevelManagerBase>& t) {
+    t.field("distanceBetweenPhases", &LevelManagerBase::distanceBetweenPhases)
+        .field("successParticleHolder", &LevelManagerBase::successParticleHolder)
+        .field("phaseQuests", &LevelManagerBase::phaseQuests)
+        .field("phaseQuestsCompleted", &LevelManagerBase::phaseQuestsCompleted)
+        .field("currentPhase", &LevelManagerBase::currentPhase)
+        .field("phasesHolder", &LevelManagerBase::phasesHolder)
+        .field("previousPhaseButton", &LevelManagerBase::previousPhaseButton)
+        .field("nextPhaseButton", &LevelManagerBase::nextPhaseButton)
+        .field("phasesAnimator", &LevelManagerBase::phasesAnimator)
+        .field("outerItems", &LevelManagerBase::outerItems)
+        .field("innerItemsHolder", &LevelManagerBase::innerItemsHolder)
+        .field("characterHolder", &LevelManagerBase::characterHolder)
+        .field("characters", &LevelManagerBase::characters)
+        .field("characterAnimator", &LevelManagerBase::characterAnimator)
+        .field("sewingWoundImageHolder", &LevelManagerBase::sewingWoundImageHolder)
+        .field("sewingWoundColours", &LevelManagerBase::sewingWoundColours)
+        .field("dressingSprites", &LevelManagerBase::dressingSprites)
+        .field("settingsButtonHolder", &LevelManagerBase::settingsButtonHolder)
+        .field("menuManager", &LevelManagerBase::menuManager)
+        .field("nextPatientButton", &LevelManagerBase::nextPatientButton)
+        .field("clockAnimationHolder", &LevelManagerBase::clockAnimationHolder)
+        .field("handAnimator", &LevelManagerBase::handAnimator)
+        .field("allItems", &LevelManagerBase::allItems)
+        .field("finishedItemsMarkers", &LevelManagerBase::finishedItemsMarkers)
+        .field("numberOfPhases", &LevelManagerBase::numberOfPhases)
+        .field("thisCharacterItemsIndices", &LevelManagerBase::thisCharacterItemsIndices)
+        .field("itemDependOnThisItemIndices", &LevelManagerBase::itemDependOnThisItemIndices)
+        .field("itemNeedToBeDoneBeforeIndices", &LevelManagerBase::itemNeedToBeDoneBeforeIndices);
+    t.op("ActivatePhase", &LevelManagerBase::startActivatePhase)
+        .op("NextPhaseClicked", &LevelManagerBase::NextPhaseClicked)
+        .op("PreviousPhaseClicked", &LevelManagerBase::PreviousPhaseClicked)
+        .op("DeactivateOuterItemsMovement", &LevelManagerBase::DeactivateOuterItemsMovement)
+        .op("DeactivateInnerItemsMovement", &LevelManagerBase::DeactivateInnerItemsMovement)
+        .op("ActivateInnerItemsMovement", &LevelManagerBase::ActivateInnerItemsMovement)
+        .op("OpenSettings", &LevelManagerBase::OpenSettings)
+        .op("CloseSettings", &LevelManagerBase::CloseSettings)
+        .op("NextPatientButtonClicked", &LevelManagerBase::NextPatientButtonClicked)
+        .op("ToggleTurnHandButton", &LevelManagerBase::ToggleTurnHandButton)
+        .op("PlayClockAnimation", &LevelManagerBase::PlayClockAnimation);
+}
+
+void LevelManagerBase::awake() { created_ = createLevel(); }
+
+ToolBehaviour* LevelManagerBase::laidOutTool(const Node* node) {
+    if (!node) return nullptr;
+    ToolBehaviour* taping = nullptr;
+    for (ToolBehaviour* tool : node->getAll<ToolBehaviour>()) {
+        if (tool->toolKind() == ToolBehaviour::Kind::HoldOver) return tool;
+        if (tool->toolKind() == ToolBehaviour::Kind::Taping && !taping) taping = tool;
+    }
+    return taping;
+}
+
+Node* LevelManagerBase::toolAtListPosition(int position) const {
+    if (position < 0 || size_t(position) >= thisCharacterItemsIndices.size()) return nullptr;
+    int index = thisCharacterItemsIndices[size_t(position)];
+    if (index < 0 || size_t(index) >= allItems.size()) return nullptr;
+    return allItems[size_t(index)].get();
+}
+
+// ---- Progress ---------------------------------------------------------------------------------------------------
+
+bool LevelManagerBase::CheckIfPhaseIsFinished() const {
+    if (currentPhase < 0 || size_t(currentPhase) >= phaseQuests.size() ||
+        size_t(currentPhase) >= phaseQuestsCompleted.size())
+        return false;
+    return phaseQuests[size_t(currentPhase)] == phaseQuestsCompleted[size_t(currentPhase)];
+}
+
+bool LevelManagerBase::completeToolTask() {
+    if (currentPhase < 0 || size_t(currentPhase) >= phaseQuestsCompleted.size()) {
+        // Past the last phase (or a level that laid nothing out) there is no phase to count for.
+        log::warn("A tool task was done in phase ", currentPhase, ", which the level does not have; not counted");
+        return false;
+    }
+    ++phaseQuestsCompleted[size_t(currentPhase)];
+    if (!CheckIfPhaseIsFinished()) return false;
+    SoundManagerBase::playSound(world(), game(), "BigParticle");
+    if (Node* holder = successParticleHolder.get())
+        if (auto* particles = holder->getInChildren<ParticleSystem>(true)) particles->play();
+    onPhaseFinished();
+    return true;
+}
+
+void LevelManagerBase::onPhaseFinished() {
+    if (currentPhase < int(phaseQuests.size()) - 1) setActive(nextPhaseButton, true);
+}
+
+// ---- Services for the tools -------------------------------------------------------------------------------------
+
+void LevelManagerBase::PlayClockAnimation() {
+    // A second clock restarts the first, so the earlier wait cannot hide the newer clock early.
+    stopCoroutine("ClockAnimation");
+    startCoroutine(clockSequence(), "ClockAnimation");
+}
+
+Task LevelManagerBase::clockSequence() {
+    SoundManagerBase::playSound(world(), game(), "SmallClockSound");
+    NodeRef holder = clockAnimationHolder;
+    setActive(holder, true);
+    if (Animator* clock = firstChildAnimator(holder)) clock->play("SmallClockActive");
+    co_await wait(kClockSeconds);
+    setActive(holder, false);
+}
+
+void LevelManagerBase::setMovement(Node* node, bool on) {
+    if (!node) return;
+    if (auto* drag = node->get<ItemDragScriptBase>()) drag->setEnabled(on);
+}
+
+void LevelManagerBase::DeactivateOuterItemsMovement() {
+    for (const NodeRef& item : outerItems) setMovement(item.get(), false);
+}
+
+void LevelManagerBase::DeactivateInnerItemsMovement() {
+    if (Node* holder = innerItemsHolder.get())
+        for (size_t i = 0; i < holder->childCount(); ++i) setMovement(holder->child(i), false);
+}
+
+void LevelManagerBase::ActivateInnerItemsMovement() {
+    if (Node* holder = innerItemsHolder.get())
+        for (size_t i = 0; i < holder->childCount(); ++i) setMovement(holder->child(i), true);
+}
+
+// ---- Buttons ----------------------------------------------------------------------------------------------------
+
+void LevelManagerBase::setSettingsState(const char* state) {
+    Animator* settings = firstChildAnimator(settingsButtonHolder);
+    if (!settings) {
+        log::warn("The settings button has no animator on its first child; '", state, "' is not played");
+        return;
+    }
+    // A press while the panel is still moving is ignored.
+    if (settings->normalizedTime() > 1) settings->play(state);
+}
+
+void LevelManagerBase::OpenSettings() { setSettingsState("OpenSettings"); }
+void LevelManagerBase::CloseSettings() { setSettingsState("CloseSettings"); }
+
+void LevelManagerBase::NextPatientButtonClicked() {
+    MenuManagerBase* menus = menuManager ? menuManager.get() : MenuManagerBase::of(world());
+    if (!menus) return;
+    menus->LoadScene(std::string(variant(game()).nextPatientScene));
+}
+
+void LevelManagerBase::ToggleTurnHandButton() {
+    if (Animator* hand = handAnimator.get()) {
+        if (hand->isInState("FrontToBackTurn"))
+            hand->play("BackToFrontTurn");
+        else if (hand->isInState("BackToFrontTurn"))
+            hand->play("FrontToBackTurn");
+    }
+    play(characterAnimator, "CharacterClothes");
+}
+
+// ---- Phases -----------------------------------------------------------------------------------------------------
+
+void LevelManagerBase::startActivatePhase() { startCoroutine(ActivatePhase(), "ActivatePhase"); }
+
+Task LevelManagerBase::ActivatePhase() {
+    co_await wait(kActivatePhaseDelay);
+    if (currentPhase < 0 || size_t(currentPhase) >= phasesHolder.size()) {
+        log::warn("No phase holder for phase ", currentPhase, "; the phase holders are left as they are");
+        co_return;
+    }
+    NodeRef current = phasesHolder[size_t(currentPhase)];
+    setActive(current, true);
+    for (size_t i = 0; i < phasesHolder.size(); ++i)
+        if (int(i) != currentPhase && !(phasesHolder[i] == current)) setActive(phasesHolder[i], false);
+}
+
+void LevelManagerBase::placeMarker(Node* tool) {
+    ToolBehaviour* behaviour = laidOutTool(tool);
+    NodeRef* mark = behaviour ? behaviour->finishedMark() : nullptr;
+    if (!mark || !*mark) return;
+    (*mark)->setLocalPosition({tool->localPosition().x + kMarkerDx, kMarkerY, 0});
+}
+
+void LevelManagerBase::giveMarker(Node* tool, int marker) {
+    ToolBehaviour* behaviour = laidOutTool(tool);
+    NodeRef* mark = behaviour ? behaviour->finishedMark() : nullptr;
+    if (!mark || marker < 0 || size_t(marker) >= finishedItemsMarkers.size()) return;
+    *mark = finishedItemsMarkers[size_t(marker)];
+}
+
+void LevelManagerBase::playOnMarkers(const char* state, int count) {
+    for (int i = 0; i < count && size_t(i) < finishedItemsMarkers.size(); ++i)
+        if (Node* marker = finishedItemsMarkers[size_t(i)].get())
+            if (auto* animator = marker->get<Animator>()) animator->play(state);
+}
+
+void LevelManager::describe(TypeBuilder<LevelManager>& t) { t.base<LevelManagerBase>(); }
+
+}  // namespace tw::game
+
+TW_REGISTER_AS(tw::game::LevelManager, "LevelManager")
+TW_REGISTER_AS(tw::game::LevelManagerBase, "LevelManagerBase")

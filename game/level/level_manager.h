@@ -1,0 +1,162 @@
+#pragma once
+// The treatment scene's level manager. On creation it reads the selected patient's level, lays the patient's
+// tools out phase by phase on the shelf, removes the tools this patient does not need, places a copy of the
+// patient's figure and becomes the game's current level manager. While the child plays it keeps the phase
+// bookkeeping the tools update, moves the view between phases and offers the tools a few services (clock,
+// settings panel, drag switches for groups of tools).
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/coro.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+#include "game/variants/game_copies.h"
+#include "game/variants/game_id.h"
+
+namespace tw {
+class Animator;
+class Image;
+class World;
+}  // namespace tw
+
+namespace tw::game {
+
+class LevelManagerBase;
+class MenuManagerBase;
+class ToolBehaviour;
+struct LevelDescription;
+
+// A game's run-wide level state: world.state<LevelStatics>(contextName(game)). levelManager reads none once
+// the scene that held it is gone.
+struct LevelStatics {
+    Ref<LevelManagerBase> levelManager;
+    bool allItemsDone = false;
+};
+LevelStatics& levelStatics(World& world, GameId game);
+
+// What the level manager hands the dressing tool (on the node "DressingItem") when it exists: the tools at list
+// positions 6 and 7, and the patient's dressing picture.
+class DressingHandOver {
+public:
+    virtual ~DressingHandOver() = default;
+    virtual void takeLastTwoItem(int slot, Node* tool) = 0;  // slot 0 or 1
+    virtual void takeTutorialSprite(const SpriteName& sprite) = 0;
+    virtual void takeDressingSprite(const SpriteName& sprite) = 0;
+};
+
+class LevelManagerBase : public Behaviour {
+    TW_COMPONENT(LevelManagerBase)
+public:
+    static constexpr double kActivatePhaseDelay = 0.1;
+    static constexpr double kClockSeconds = 3.9;
+    static constexpr float kToolY = -600;
+    static constexpr float kMarkerDx = 45;
+    static constexpr float kMarkerY = -635;
+    static constexpr size_t kMarkersNeeded = 4;
+    static constexpr int kSingleToolMarker = 3;
+    static constexpr const char* kDressingItem = "DressingItem";
+
+    // Scene fields and run-time state, in the table's order.
+    int distanceBetweenPhases = 1080;
+    NodeRef successParticleHolder;
+    std::vector<int> phaseQuests;
+    std::vector<int> phaseQuestsCompleted;
+    int currentPhase = 0;
+    std::vector<NodeRef> phasesHolder;
+    NodeRef previousPhaseButton;
+    NodeRef nextPhaseButton;
+    Ref<Animator> phasesAnimator;
+    std::vector<NodeRef> outerItems;
+    NodeRef innerItemsHolder;
+    NodeRef characterHolder;
+    std::vector<NodeRef> characters;
+    Ref<Animator> characterAnimator;
+    Ref<Image> sewingWoundImageHolder;
+    std::vector<Color> sewingWoundColours;
+    std::vector<SpriteName> dressingSprites;
+    NodeRef settingsButtonHolder;
+    Ref<MenuManagerBase> menuManager;
+    NodeRef nextPatientButton;
+    NodeRef clockAnimationHolder;
+    Ref<Animator> handAnimator;
+    std::vector<NodeRef> allItems;
+    std::vector<NodeRef> finishedItemsMarkers;
+    int numberOfPhases = 0;
+    std::vector<int> thisCharacterItemsIndices;
+    std::vector<int> itemDependOnThisItemIndices;
+    std::vector<int> itemNeedToBeDoneBeforeIndices;
+    std::vector<std::string> phaseCodes;  // as the level file writes them; layout knows them by exact text
+
+    static void describe(TypeBuilder<LevelManagerBase>& t);
+    virtual GameId game() const = 0;
+
+    // The creation step; true when the manager registered itself (a configuration error stops it, logged).
+    void awake() override;
+    bool created() const { return created_; }
+
+    // Whether the current phase has exactly as many tool tasks done as it needs.
+    bool CheckIfPhaseIsFinished() const;
+    // The progress contract every tool follows once one of its tasks is done: +1 for the current phase, and
+    // when the phase is finished "BigParticle", the success particles and the next-phase button (not after the
+    // last phase). Returns whether the phase is finished.
+    virtual bool completeToolTask();
+
+    void PlayClockAnimation();
+    void DeactivateInnerItemsMovement();
+    void ActivateInnerItemsMovement();
+    virtual void DeactivateOuterItemsMovement();
+    virtual void NextPhaseClicked();
+    virtual void PreviousPhaseClicked();
+    void OpenSettings();
+    void CloseSettings();
+    void NextPatientButtonClicked();
+    virtual void ToggleTurnHandButton();
+    // Waits a moment, then shows the current phase's holder and hides the others.
+    Task ActivatePhase();
+
+    // The laid-out tool (hold-over or taping) on a node, or nullptr.
+    static ToolBehaviour* laidOutTool(const Node* node);
+    // The tool node at a position of thisCharacterItemsIndices; nullptr beyond the list or the table.
+    Node* toolAtListPosition(int position) const;
+
+protected:
+    // The creation step of a game that reads a level file; the hand and foot games replace it.
+    virtual bool createLevel();
+    // After the success particles of a finished phase: the hospital shows the next-phase button.
+    virtual void onPhaseFinished();
+    // Gives marker `marker` to the tool and puts it beside the tool; a node without a laid-out tool is skipped.
+    void giveMarker(Node* tool, int marker);
+    void placeMarker(Node* tool);
+    void playOnMarkers(const char* state, int count);
+    // Gives marks 0.. to the tools at list positions first.. and shows each as done when its tool is.
+    void marksForTools(int firstPosition, int count);
+
+private:
+    struct Placement {
+        int phase;
+        int listPosition;
+        int slot;  // place within the phase
+        Node* tool;
+        float x;
+    };
+    bool planLayout(const LevelDescription& level, std::vector<Placement>& plan) const;
+    bool checkPatientTables(int patient) const;
+    void applyLayout(const std::vector<Placement>& plan, int patient);
+    void handOverToDressing(int listPositionsDone, int patient);
+    void removeUnusedTools(const std::set<const Node*>& keptTargets);
+    void placePatient(int patient);
+    void setSettingsState(const char* state);
+    void setMovement(Node* node, bool on);
+    void startActivatePhase();
+    Task clockSequence();
+    Node* dressingNode() const;
+
+    bool created_ = false;
+};
+
+TW_DECLARE_GAME_COPY(LevelManager, LevelManagerBase, ::tw::game::GameId::Hospital)
+
+}  // namespace tw::game
