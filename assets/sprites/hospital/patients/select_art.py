@@ -106,7 +106,7 @@ def background():
             out += f'<circle cx="{x}" cy="{y}" r="14" fill="#ffffff" opacity="0.8"/>\n'
     out += bunting(40, 40)
     # wall pictures keep to the sides, clear of the title at the top and the cards in the middle
-    out += g(window(0, 0), 34, 330, 0.72) + g(clock(0, 0), 966, 450, 0.8)
+    out += g(window(0, 0), 24, 330, 0.66) + g(clock(0, 0), 966, 450, 0.8)
     out += rect(90, 1220, 124, 112, 26, WHITE, 10) + plus(152, 1276, 70, CROSS, 8)
     # wainscot, rail and floor
     out += rect(-10, 1400, 1100, 190, 0, "#8fdcf5", 10)
