@@ -1,0 +1,82 @@
+#include "game/level/hold_traits.h"
+
+namespace tw::game {
+
+namespace {
+using T = HoldTraits;
+
+constexpr HoldTraits kHospital{
+    .setupOnCreation = false,
+    .hintPanel = true,
+    .grabRefusesFinished = true,
+    .bringsTargetsForward = true,
+    .canShrink = true,
+    .graphicsSwap = true,
+    .patient = T::PatientStates::Character,
+    .patientRespectsAllDone = true,
+    .idleKeptInNormalIdle = false,
+    .releaseCallsDrag = true,
+    .stopCallsDrag = true,
+    .pauseLetsGo = true,
+    .companionHideWaits = true,
+    .idleKeptWhileGrabbed = false,
+    .finishLetsGo = true,
+    .doneMark = T::DoneMark::MarkHolder,
+    .subItemCheckMark = true,
+    .finishedParentCounts = true,
+    .waterInMouthOnCount = false,
+};
+
+constexpr HoldTraits dentistLike(bool ear) {
+    HoldTraits t = kHospital;
+    t.hintPanel = false;
+    t.grabRefusesFinished = false;
+    t.idleKeptInNormalIdle = true;
+    t.idleKeptWhileGrabbed = ear;
+    t.waterInMouthOnCount = !ear;
+    return t;
+}
+
+constexpr HoldTraits handLike(bool foot) {
+    HoldTraits t = kHospital;
+    t.setupOnCreation = true;
+    t.grabRefusesFinished = false;
+    t.bringsTargetsForward = false;
+    t.canShrink = false;
+    t.graphicsSwap = false;
+    t.patient = T::PatientStates::Short;
+    t.patientRespectsAllDone = false;
+    t.releaseCallsDrag = false;
+    t.stopCallsDrag = foot;
+    t.pauseLetsGo = foot;
+    t.companionHideWaits = false;
+    t.finishLetsGo = foot;
+    t.doneMark = foot ? T::DoneMark::ItemDoneMark : T::DoneMark::None;
+    t.subItemCheckMark = false;
+    t.finishedParentCounts = false;
+    return t;
+}
+
+constexpr HoldTraits kDentist = dentistLike(false);
+constexpr HoldTraits kEar = dentistLike(true);
+constexpr HoldTraits kHand = handLike(false);
+constexpr HoldTraits kFoot = handLike(true);
+}  // namespace
+
+const HoldTraits& holdTraits(GameId game) {
+    switch (game) {
+        case GameId::Hospital:
+            return kHospital;
+        case GameId::Dentist:
+            return kDentist;
+        case GameId::Ear:
+            return kEar;
+        case GameId::Hand:
+            return kHand;
+        case GameId::Foot:
+            return kFoot;
+    }
+    return kHospital;
+}
+
+}  // namespace tw::game

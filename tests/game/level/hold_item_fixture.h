@@ -1,0 +1,261 @@
+#pragma once
+// A small treatment scene for the hold-over tool, built in code: a tool on a shelf (collider, drag behaviour,
+// hold-over behaviour, animator, particle holder), candidate spots with pictures and particles, the hint panel,
+// the button bar, a done mark, a patient animator and a level manager that skips the level file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/controller.h"
+#include "engine/assets/asset_library.h"
+#include "engine/audio/null_audio.h"
+#include "engine/core/reflect.h"
+#include "engine/core/reflect_builder.h"
+#include "engine/core/world.h"
+#include "engine/fx/particle_system.h"
+#include "engine/physics/box_collider.h"
+#include "engine/store/kv_store.h"
+#include "engine/ui/image.h"
+#include "game/level/hold_item_over_item.h"
+#include "game/level/item_drag_script.h"
+#include "game/level/level_manager.h"
+#include "game/shell/sound_manager.h"
+
+namespace tw::game::holdtest {
+
+// A level manager whose creation step lays nothing out: the test gives it its phases.
+class TestLevelManager final : public LevelManagerBase {
+    TW_COMPONENT(TestLevelManager)
+public:
+    static void describe(TypeBuilder<TestLevelManager>& t) { t.base<LevelManagerBase>(); }
+    GameId game() const override { return id; }
+    GameId id = GameId::Hospital;
+
+protected:
+    bool createLevel() override { return true; }
+};
+
+struct SceneOptions {
+    GameId game = GameId::Hospital;
+    int candidates = 3;
+    int countMin = 3;
+    int countMax = 3;
+    float progressTime = 3;
+    float speed = 1;
+    bool hints = true;
+    std::vector<int> phaseQuests = {1, 1};
+    int currentPhase = 0;
+    uint32_t seed = 5489;
+    bool layOut = true;  // ask for the draw as the level manager does (copies that draw on creation need not)
+    std::function<void(HoldItemOverItemBase&)> configure = nullptr;  // before the tool's creation hooks run
+};
+
+// An animator that knows the given states (one-second clips, nothing animated).
+inline Animator& addAnimator(Node& n, std::initializer_list<const char*> states) {
+    nlohmann::json list = nlohmann::json::object();
+    for (const char* s : states) list[s] = {{"clip", {{"length", 1}, {"tracks", nlohmann::json::array()}}}};
+    auto& a = n.add<Animator>();
+    nlohmann::json ctrl = {{"states", list}, {"default", *states.begin()}};
+    a.setController(parseController(ctrl, n.name(), nullptr).controller);
+    return a;
+}
+
+class HoldScene {
+public:
+    static constexpr double kStep = 0.02;  // one fixed step per frame
+    static constexpr Vec3 kShelfPlace{0, -3, 0};
+
+    explicit HoldScene(SceneOptions o = {})
+        : opts(std::move(o)), library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
+        world.random().seed(opts.seed);
+        world.services().store = store.get();
+        world.services().assets = &library;
+        installAudio(world, &audio);
+        // Long clips, so a started sound is still playing when the test looks.
+        for (const char* s : {"shell/SpongeSound", "shell/SmallParticle", "shell/BigParticle"}) audio.addClip(s, 60);
+        build();
+    }
+
+    // The tool's copy of the game.
+    HoldItemOverItemBase& tool() const { return *tool_; }
+    ItemDragScriptBase& drag() const { return *drag_; }
+    Node& toolNode() const { return tool_->node(); }
+    TestLevelManager& level() const { return *level_; }
+    // A candidate spot; those not drawn are gone after the first frame.
+    Node& spot(int i) const { return *spots_.at(size_t(i)).get(); }
+    bool spotExists(int i) const { return bool(spots_.at(size_t(i))); }
+    Image& spotImage(int i) const { return *spot(i).childNamed("AnimationHolder")->get<Image>(); }
+    Node& hint(int i) const { return *hints_.at(size_t(i)); }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.step(kStep);
+    }
+    Vec2 screenOf(const Node& n) const {
+        Vec3 s = world.camera().worldToScreen(n.position());
+        return {s.x, s.y};
+    }
+    // Presses the tool where it stands, through the pointer, as a finger would.
+    void press() {
+        world.input().pushDown(screenOf(toolNode()));
+        step();
+    }
+    void release() {
+        world.input().pushUp(screenOf(toolNode()));
+        step();
+    }
+    // Moves the pointer by (dx, dy) screen pixels in the next frame (the tool itself does not follow).
+    void rubBy(float dx, float dy) {
+        Vec2 p = world.input().pointerPosition();
+        world.input().pushMove({p.x + dx, p.y + dy});
+        step();
+    }
+    // Puts the tool over a drawn target (or any node) and back on its shelf place.
+    void moveOnto(const Node& n) { toolNode().setPosition(n.position()); }
+    void moveHome() { toolNode().setPosition(kShelfPlace); }
+
+    std::string state(const Node& n) const {
+        auto* a = n.get<Animator>();
+        return a ? a->currentStateName() : "<no animator>";
+    }
+    std::string toolState() const { return state(toolNode()); }
+    std::string patientState() const { return state(*patient); }
+    std::string markState() const { return state(*mark); }
+    std::string checkIconState() const { return state(*checkIcon); }
+    // How many times a sound was started.
+    size_t voices(const std::string& sound) const {
+        size_t n = 0;
+        for (const auto& v : audio.voices()) n += v.sound == "shell/" + sound;
+        return n;
+    }
+    bool playing(const std::string& sound) { return SoundManagerBase::isSoundPlaying(world, opts.game, sound); }
+    int targetIndex(int spotIndex) const { return tool().targetIndexOf(spots_.at(size_t(spotIndex)).get()); }
+    // The spot nodes the tool drew, in draw order.
+    std::vector<Node*> drawn() const {
+        std::vector<Node*> out;
+        for (const NodeRef& t : tool().targetItems) out.push_back(t.get());
+        return out;
+    }
+
+    SceneOptions opts;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
+    AssetLibrary library;
+    NullAudio audio;
+    World world;
+    Node* shelf = nullptr;
+    Node* spotsHolder = nullptr;
+    Node* buttons = nullptr;
+    Node* tutorial = nullptr;
+    Node* checkIcon = nullptr;
+    Node* mark = nullptr;
+    Node* patient = nullptr;
+    Node* nextPhase = nullptr;
+    Node* success = nullptr;
+
+private:
+    void build() {
+        Node& soundNode = world.createNode("SoundManager");
+        soundNode.setContext(std::string(contextName(opts.game)));
+        soundNode.addComponent(*TypeRegistry::instance().find(registered("SoundManager")));
+
+        world.beginBuild();
+        Node& root = world.createNode("Level");
+        level_ = &world.createNode("LevelManager", &root).add<TestLevelManager>();
+        level_->id = opts.game;
+        level_->phaseQuests = opts.phaseQuests;
+        level_->phaseQuestsCompleted.assign(opts.phaseQuests.size(), 0);
+        level_->currentPhase = opts.currentPhase;
+        success = &world.createNode("SuccessParticleHolder", &root);
+        success->add<ParticleSystem>().playOnAwake = false;
+        nextPhase = &world.createNode("NextPhaseButton", &root);
+        nextPhase->setActive(false);
+        level_->successParticleHolder = success;
+        level_->nextPhaseButton = nextPhase;
+        patient = &world.createNode("AnimationHolder", &root);
+
+        buttons = &world.createNode("ButtonsHolder", &root);
+        tutorial = &world.createNode("TutorialHolder", &root);
+        tutorial->setActive(false);
+        Node& tutorialImage = world.createNode("TutorialImage", tutorial);
+        tutorialImage.add<Image>();
+        Node& checkHolder = world.createNode("CheckHolder", tutorial);
+        checkIcon = &world.createNode("CheckIcon", &checkHolder);
+
+        spotsHolder = &world.createNode("Spots", &root);
+        world.createNode("Decoration", &root);  // a later sibling, so bringing the spots forward shows
+        Node& hintsHolder = world.createNode("Hints", &root);
+        for (int i = 0; i < opts.candidates; ++i) {
+            Node& s = world.createNode("Spot" + std::to_string(i), spotsHolder);
+            s.setPosition({float(10 + 3 * i), 3, 0});
+            auto& c = s.add<BoxCollider>();
+            c.size = {1, 1};
+            c.pickable = false;
+            Node& pic = world.createNode("AnimationHolder", &s);
+            auto& img = pic.add<Image>();
+            img.raycast = false;
+            world.createNode("ParticleHolder", &s).add<ParticleSystem>().playOnAwake = false;
+            spots_.push_back(&s);
+            hints_.push_back(&world.createNode("Hint" + std::to_string(i), &hintsHolder));
+        }
+
+        shelf = &world.createNode("Shelf", &root);
+        mark = &world.createNode("Marker0", shelf);
+        Node& t = world.createNode("Sponge", shelf);
+        t.setPosition(kShelfPlace);
+        t.add<BoxCollider>().size = {1, 1};
+        drag_ = dynamic_cast<ItemDragScriptBase*>(
+            t.addComponent(*TypeRegistry::instance().find(registered("ItemDragScript"))));
+        drag_->draggingSpeed = 0;  // the tool stays where the test puts it
+        tool_ = dynamic_cast<HoldItemOverItemBase*>(
+            t.addComponent(*TypeRegistry::instance().find(registered("HoldItemOverItem"))));
+        world.createNode("ParticleHolder", &t).add<ParticleSystem>().playOnAwake = false;
+
+        HoldItemOverItemBase& h = *tool_;
+        for (int i = 0; i < opts.candidates; ++i) {
+            h.allTargetItems.push_back(spots_[size_t(i)]);
+            h.allFadeoutImages.emplace_back(spots_[size_t(i)]->childNamed("AnimationHolder")->get<Image>());
+            if (opts.hints) h.allIndicatorImagesObjectHolders.emplace_back(hints_[size_t(i)]);
+        }
+        h.targetItemsCountMin = opts.countMin;
+        h.targetItemsCountMax = opts.countMax;
+        h.progressTime = opts.progressTime;
+        h.itemsProgressSpeed = opts.speed;
+        h.buttonsHolder = buttons;
+        h.tutorialObjectHolder = tutorial;
+        h.tutorialImageHolder = tutorialImage.get<Image>();
+        h.thisItemTutorialImage.name = "shell/Sponge";
+        h.tutorialCheckImageObjectHolder = &checkHolder;
+        h.finishedUsingItemMarkHolder = mark;
+        if (opts.configure) opts.configure(h);
+        world.endBuild();
+        world.activateBuilt(root);
+        if (opts.layOut && !h.traits().setupOnCreation) h.SetItemAwake();
+        drag_->ItemDragAwake();
+
+        addAnimator(*patient, {"Neutral", "CharacterIdle", "CharacterSad", "CharacterHappy", "CharacterDNormalIdle",
+                               "Idle", "Sad"});
+        level_->characterAnimator = patient->get<Animator>();
+        addAnimator(*checkIcon, {"Neutral", "CheckIconInvis", "CheckIconVisible", "CheckIconFinished"});
+        addAnimator(*mark, {"ItemNotDone", "ItemDoneAnimation"});
+        h.anim = &addAnimator(t, {"Neutral", "SpongeIdle", "SpongeActive", "SpongeGrabbed"});
+        h.itemDoneMark = mark->get<Animator>();
+        levelStatics(world, opts.game).levelManager = level_;
+        step();
+    }
+    std::string registered(const char* cls) const {
+        std::string ns(gameNamespace(opts.game));
+        return ns.empty() ? cls : ns + "::" + cls;
+    }
+    HoldItemOverItemBase* tool_ = nullptr;
+    ItemDragScriptBase* drag_ = nullptr;
+    TestLevelManager* level_ = nullptr;
+    std::vector<NodeRef> spots_;
+    std::vector<Node*> hints_;
+};
+
+}  // namespace tw::game::holdtest
