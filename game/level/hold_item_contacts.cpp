@@ -22,11 +22,18 @@ ParticleSystem* particlesOf(Node* n) {
 Animator* animatorOf(const NodeRef& n) { return n ? n->get<Animator>() : nullptr; }
 }  // namespace
 
+int HoldItemOverItemBase::bookedIndexOf(const Node* n) const {
+    int i = targetIndexOf(n);
+    // A target whose progress entries are missing (a hand-over not made yet) is left alone.
+    if (i < 0 || size_t(i) >= itemsDone.size() || size_t(i) >= progressTimeByItem.size()) return -1;
+    return i;
+}
+
 void HoldItemOverItemBase::onTriggerEnter(BoxCollider& other) {
     ItemDragScriptBase* d = drag();
     if (!d || !d->isHoldingItem) return;
     Node& target = other.node();
-    int i = targetIndexOf(&target);
+    int i = bookedIndexOf(&target);
     if (i < 0) return;
     target.setAsLastSibling();
     if (itemNeedsToBeDoneBeforeThisOne && !prerequisiteGate(target)) return;
@@ -47,7 +54,7 @@ void HoldItemOverItemBase::onTriggerStay(BoxCollider& other) {
         const Input& in = world().input();
         if (!(in.axis("Mouse X") > kRubThreshold || in.axis("Mouse Y") > kRubThreshold)) return;
     }
-    int i = targetIndexOf(&other.node());
+    int i = bookedIndexOf(&other.node());
     if (i < 0) return;
     if (itemNeedsToBeDoneBeforeThisOne && !prerequisiteGate(other.node())) return;
     if (itemsDone[size_t(i)]) return;

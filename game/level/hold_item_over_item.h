@@ -148,6 +148,7 @@ private:
     void playOnAnim(const std::string& state);
     void playToolIdle();
     void playPatient(std::string_view state);
+    int bookedIndexOf(const Node* node) const;
 
     void setUp();
     void grab();

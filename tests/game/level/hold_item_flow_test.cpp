@@ -309,6 +309,59 @@ TEST(HoldItemFinish, EarToolKeepsItsGrabbedLookOnContactEnd) {
     }
 }
 
+TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
+    // The main tool opened its panel on its second spot; the panel's row holds two sub-items.
+    HoldScene s({.candidates = 2, .countMin = 2, .countMax = 2, .progressTime = 0.1f});
+    HoldItemOverItemBase& parent = s.tool();
+    parent.activeGameobject = parent.targetItems[1];
+    parent.itemsDone[0] = true;
+
+    Node& panel = s.world.createNode("Panel");
+    Node& row = s.world.createNode("Row", &panel);
+    Node& button = s.world.createNode("Button", &panel);
+    s.world.createNode("Label", &button);
+    Node& check = s.world.createNode("Check", &button);
+    check.setActive(false);
+    std::vector<HoldItemOverItemBase*> subs;
+    for (int i = 0; i < 2; ++i) {
+        Node& spot = s.world.createNode("SubSpot" + std::to_string(i), &panel);
+        spot.setPosition({float(-2 + 4 * i), 3, 0});
+        spot.add<BoxCollider>().size = {1, 1};
+        Node& t = s.world.createNode("SubTool" + std::to_string(i), &row);
+        t.setPosition({float(-2 + 4 * i), -3, 0});
+        t.add<BoxCollider>().size = {1, 1};
+        t.add<ItemDragScript>().draggingSpeed = 0;
+        auto& h = t.add<HoldItemOverItem>();
+        h.allTargetItems = {NodeRef(&spot)};
+        h.progressTime = 0.1f;
+        h.subItem = true;
+        h.parentItem = &parent.node();
+        h.SetItemAwake();
+        subs.push_back(&h);
+    }
+    s.step();
+
+    auto finish = [&](HoldItemOverItemBase& h) {
+        s.world.input().pushDown(s.screenOf(h.node()));
+        s.step();
+        h.node().setPosition(h.targetItems[0]->position());
+        s.step(10);
+        ASSERT_TRUE(h.CheckIfAllItemsAreFinished());
+    };
+    finish(*subs[0]);
+    EXPECT_FALSE(parent.itemsDone[1]) << "one sub-item of two changes nothing on the parent";
+    EXPECT_FALSE(check.activeSelf());
+    EXPECT_EQ(s.voices("BigParticle"), 0u);
+
+    finish(*subs[1]);
+    EXPECT_TRUE(parent.itemsDone[1]);
+    EXPECT_EQ(subs[1]->subItemIndex, 1);
+    EXPECT_TRUE(check.activeSelf()) << "the panel's button shows its check mark";
+    EXPECT_EQ(s.voices("BigParticle"), 2u) << "the panel's success, then the phase's";
+    EXPECT_EQ(s.markState(), "ItemDoneAnimation") << "the parent is done";
+    EXPECT_EQ(s.level().phaseQuestsCompleted[0], 1) << "counted once, for the parent";
+}
+
 TEST(HoldItemFinish, WithoutALevelManagerTheFinishIsLoggedAndNothingBreaks) {
     HoldScene s({.candidates = 1, .countMin = 1, .countMax = 1, .progressTime = 0.1f});
     levelStatics(s.world, GameId::Hospital).levelManager = Ref<LevelManagerBase>();
