@@ -243,6 +243,7 @@ bool HoldItemOverItemBase::onPointerDown(const PointerEvent&) {
 
 void HoldItemOverItemBase::grab() {
     const HoldTraits& tr = traits();
+    held_ = true;
     for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i)
         if (!itemsDone[i] && indicatorImagesObjects[i]) indicatorImagesObjects[i]->setActive(true);
 
@@ -280,7 +281,9 @@ void HoldItemOverItemBase::grab() {
 void HoldItemOverItemBase::onPointerUp(const PointerEvent&) { letGo(traits().releaseCallsDrag); }
 
 void HoldItemOverItemBase::onApplicationPause(bool) {
-    if (traits().pauseLetsGo) StopHoldingItem();
+    // Only the tool in the child's hand: the others on the shelf would replay their idle looks and the
+    // patient's on every pause and resume.
+    if (traits().pauseLetsGo && held_) StopHoldingItem();
 }
 
 void HoldItemOverItemBase::StopHoldingItem() { letGo(traits().stopCallsDrag); }
@@ -289,6 +292,7 @@ void HoldItemOverItemBase::letGo(bool throughDrag) {
     const HoldTraits& tr = traits();
     ItemDragScriptBase* d = drag();
     if (!d || !d->enabled()) return;
+    held_ = false;
     if (throughDrag) d->OnApplicationPause(false);
 
     for (NodeRef& hint : indicatorImagesObjects)

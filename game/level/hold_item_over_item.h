@@ -169,6 +169,7 @@ private:
     void activateWaterInMouth() {}                            // the dentist level manager's water, once it exists
 
     bool setUpDone_ = false;
+    bool held_ = false;  // between an accepted press and letting go
 };
 
 TW_DECLARE_GAME_COPIES(HoldItemOverItem, HoldItemOverItemBase)

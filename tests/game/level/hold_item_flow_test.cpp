@@ -70,6 +70,20 @@ TEST(HoldItemGrab, PressShowsTheHintsAndPanelAndLettingGoPutsTheLevelBack) {
     }
 }
 
+TEST(HoldItemGrab, PauseLeavesAToolNobodyHoldsAlone) {
+    HoldScene s({.candidates = 1, .countMin = 1, .countMax = 1, .configure = grabbedLook});
+    s.patient->get<Animator>()->play("CharacterHappy");
+    s.buttons->setActive(false);  // say another tool's timed work keeps the bar hidden
+    s.step();
+    s.world.applicationPause(true);
+    s.step();
+    s.world.applicationPause(false);
+    s.step();
+    EXPECT_EQ(s.patientState(), "CharacterHappy");
+    EXPECT_EQ(s.toolState(), "Neutral");
+    EXPECT_FALSE(s.buttons->activeSelf());
+}
+
 TEST(HoldItemGrab, FinishedToolIsRefusedOnlyWhereTheGameSaysSo) {
     struct Case {
         GameId game;
