@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "level_manager_fixture.h"
+
+namespace tw::game::leveltest {
+namespace {
+
+TEST_F(LevelManagerTest, PhaseFinishesOnlyAtItsExactCount) {
+    build();
+    ASSERT_TRUE(manager->created());
+    auto& particles = *success->get<ParticleSystem>();
+    EXPECT_FALSE(manager->completeToolTask());
+    EXPECT_FALSE(manager->completeToolTask());
+    EXPECT_FALSE(nextPhase->activeSelf());
+    EXPECT_EQ(voices("BigParticle"), 0u);
+    EXPECT_TRUE(manager->completeToolTask());
+    EXPECT_EQ(voices("BigParticle"), 1u);
+    EXPECT_TRUE(particles.isEmitting());
+    EXPECT_TRUE(nextPhase->activeSelf());
+    // Pushed past its total the phase never reports finished again.
+    particles.stop();
+    nextPhase->setActive(false);
+    EXPECT_FALSE(manager->completeToolTask());
+    EXPECT_FALSE(manager->CheckIfPhaseIsFinished());
+    EXPECT_FALSE(particles.isEmitting());
+    EXPECT_FALSE(nextPhase->activeSelf());
+    EXPECT_EQ(voices("BigParticle"), 1u);
+    EXPECT_EQ(manager->phaseQuestsCompleted, (std::vector<int>{4, 0, 0, 0}));
+
+    // The last phase plays its particles but shows no next-phase button.
+    manager->currentPhase = 3;
+    EXPECT_TRUE(manager->completeToolTask());
+    EXPECT_TRUE(particles.isEmitting());
+    EXPECT_FALSE(nextPhase->activeSelf());
+    // Past the last phase nothing is counted anywhere.
+    manager->currentPhase = 4;
+    EXPECT_FALSE(manager->completeToolTask());
+    EXPECT_EQ(manager->phaseQuestsCompleted, (std::vector<int>{4, 0, 0, 1}));
+}
+
+TEST_F(LevelManagerTest, BackwardStepsShowTheButtonsAndSlideBack) {
+    build();
+    manager->PreviousPhaseClicked();
+    EXPECT_EQ(manager->currentPhase, 0);
+    EXPECT_EQ(stateOf(shelf), "Phase1");
+    manager->NextPhaseClicked();
+    manager->NextPhaseClicked();
+    nextPhase->get<CanvasGroup>()->alpha = 0;
+    nextPhase->get<CanvasGroup>()->interactable = false;
+
+    manager->PreviousPhaseClicked();
+    EXPECT_EQ(manager->currentPhase, 1);
+    EXPECT_EQ(stateOf(shelf), "Phase3To2");
+    EXPECT_EQ(nextPhase->get<CanvasGroup>()->alpha, 1);
+    EXPECT_TRUE(nextPhase->get<CanvasGroup>()->interactable);
+    EXPECT_TRUE(nextPhase->get<CanvasGroup>()->blocksRaycasts);
+    EXPECT_EQ(previousPhase->get<CanvasGroup>()->alpha, 1);
+
+    manager->PreviousPhaseClicked();
+    EXPECT_EQ(manager->currentPhase, 0);
+    EXPECT_EQ(stateOf(shelf), "Phase2To1");
+    EXPECT_EQ(previousPhase->get<CanvasGroup>()->alpha, 0);
+    EXPECT_FALSE(previousPhase->get<CanvasGroup>()->interactable);
+    EXPECT_FALSE(previousPhase->get<CanvasGroup>()->blocksRaycasts);
+}
+
+TEST_F(LevelManagerTest, NoStepBackFromTheLastPhaseWhoseViewCannotSlideBack) {
+    build();
+    for (int i = 0; i < 3; ++i) manager->NextPhaseClicked();
+    manager->PreviousPhaseClicked();
+    EXPECT_EQ(manager->currentPhase, 3);
+    EXPECT_EQ(stateOf(shelf), "Phase3To4");
+    EXPECT_TRUE(manager->completeToolTask());  // the last phase's single tool still finishes it
+}
+
+TEST_F(LevelManagerTest, TheSharedMarksFollowThePhaseOnScreenAndShowFinishedTools) {
+    build();
+    tool(11)->finished = true;  // list position 0
+    manager->NextPhaseClicked();
+    tool(2)->finished = true;  // list position 3, finished while its phase is on screen
+    manager->PreviousPhaseClicked();
+    EXPECT_EQ(tool(11)->mark.get(), markers[0]);
+    expectAt(markers[0], -200 + 45, -635);
+    EXPECT_EQ(stateOf(markers[0]), "ItemDoneAnimation");
+    EXPECT_EQ(stateOf(markers[1]), "ItemNotDone");
+    manager->NextPhaseClicked();
+    EXPECT_EQ(tool(2)->mark.get(), markers[0]);
+    expectAt(markers[0], 880 + 45, -635);
+    EXPECT_EQ(stateOf(markers[0]), "ItemDoneAnimation");
+    EXPECT_EQ(stateOf(markers[1]), "ItemNotDone");
+}
+
+TEST_F(LevelManagerTest, ActivatePhaseShowsOnlyTheCurrentHolderAfterATenthOfASecond) {
+    build();
+    Node* phases[3];
+    for (int i = 0; i < 3; ++i) {
+        phases[i] = &world.createNode("Phase" + std::to_string(i + 1), shelf);
+        manager->phasesHolder.emplace_back(phases[i]);
+    }
+    manager->currentPhase = 1;
+    phases[1]->setActive(false);
+    callOperation(*manager, "ActivatePhase", {});
+    world.step(0.05);
+    EXPECT_FALSE(phases[1]->activeSelf());
+    EXPECT_TRUE(phases[0]->activeSelf());
+    world.step(0.06);
+    EXPECT_FALSE(phases[0]->activeSelf());
+    EXPECT_TRUE(phases[1]->activeSelf());
+    EXPECT_FALSE(phases[2]->activeSelf());
+}
+
+TEST_F(LevelManagerTest, SettingsPressedWhileThePanelMovesAreIgnored) {
+    build();
+    Animator* panel = settings->child(0)->get<Animator>();
+    world.step(0.1);  // the idle state has played through
+    manager->OpenSettings();
+    EXPECT_EQ(panel->currentStateName(), "OpenSettings");
+    world.step(0.02);
+    float t = panel->normalizedTime();
+    manager->OpenSettings();
+    manager->CloseSettings();
+    EXPECT_EQ(panel->currentStateName(), "OpenSettings");
+    EXPECT_FLOAT_EQ(panel->normalizedTime(), t);  // not started over
+    world.step(0.1);
+    manager->CloseSettings();
+    EXPECT_EQ(panel->currentStateName(), "CloseSettings");
+}
+
+TEST_F(LevelManagerTest, ClockShowsForThreePointNineSeconds) {
+    build();
+    manager->PlayClockAnimation();
+    EXPECT_EQ(voices("SmallClockSound"), 1u);
+    EXPECT_TRUE(clock->activeSelf());
+    EXPECT_EQ(stateOf(clock->child(0)), "SmallClockActive");
+    for (int i = 0; i < 38; ++i) world.step(0.1);
+    EXPECT_TRUE(clock->activeSelf());
+    world.step(0.15);
+    EXPECT_FALSE(clock->activeSelf());
+
+    // A second clock during the first one runs its full time.
+    manager->PlayClockAnimation();
+    for (int i = 0; i < 20; ++i) world.step(0.1);
+    manager->PlayClockAnimation();
+    for (int i = 0; i < 30; ++i) world.step(0.1);
+    EXPECT_TRUE(clock->activeSelf());
+    for (int i = 0; i < 10; ++i) world.step(0.1);
+    EXPECT_FALSE(clock->activeSelf());
+}
+
+TEST_F(LevelManagerTest, MovementSwitchesReachOnlyDragBehaviours) {
+    build();
+    manager->innerItemsHolder = world.find("Canvas/Shelf/Items");
+    manager->outerItems = {tools[3], plain, NodeRef()};
+    manager->DeactivateInnerItemsMovement();
+    for (Node* t : tools) EXPECT_FALSE(t->get<ItemDragScriptBase>()->enabled());
+    manager->ActivateInnerItemsMovement();
+    for (Node* t : tools) EXPECT_TRUE(t->get<ItemDragScriptBase>()->enabled());
+    manager->DeactivateOuterItemsMovement();
+    EXPECT_FALSE(tools[3]->get<ItemDragScriptBase>()->enabled());
+    EXPECT_TRUE(tools[4]->get<ItemDragScriptBase>()->enabled());
+}
+
+TEST_F(LevelManagerTest, TurnHandToggleAndTheClothesState) {
+    build();
+    Node& hand = world.createNode("Hand");
+    auto& handAnimator = hand.add<Animator>();
+    handAnimator.setController(controller({"HandIdle", "FrontToBackTurn", "BackToFrontTurn"}));
+    manager->handAnimator = &handAnimator;
+    manager->characterAnimator->setController(controller({"CharacterIdle", "CharacterClothes"}));
+    manager->ToggleTurnHandButton();
+    EXPECT_EQ(handAnimator.currentStateName(), "HandIdle");
+    EXPECT_EQ(manager->characterAnimator->currentStateName(), "CharacterClothes");
+    handAnimator.play("FrontToBackTurn");
+    manager->ToggleTurnHandButton();
+    EXPECT_EQ(handAnimator.currentStateName(), "BackToFrontTurn");
+    manager->ToggleTurnHandButton();
+    EXPECT_EQ(handAnimator.currentStateName(), "FrontToBackTurn");
+}
+
+// Scenes by name only: nothing is built.
+class NamedScenes : public SceneSource {
+public:
+    std::vector<std::string> names;
+    int sceneCount() const override { return int(names.size()); }
+    std::string sceneName(int i) const override { return i >= 0 && i < sceneCount() ? names[size_t(i)] : ""; }
+    int buildIndex(const std::string& name) const override {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return int(i);
+        return -1;
+    }
+    bool buildScene(World&, const std::string&) override { return true; }
+};
+
+TEST_F(LevelManagerTest, NextPatientButtonLoadsPatientSelectionThroughTheMenuManager) {
+    NamedScenes scenes;
+    world.setSceneSource(&scenes);
+    build();
+    manager->menuManager = &world.find("Canvas")->add<MenuManager>();
+    log::Capture logs;
+    manager->NextPatientButtonClicked();
+    EXPECT_FALSE(world.sceneLoadPending());
+    EXPECT_TRUE(logs.contains("Can't load scene"));
+    scenes.names = {"HospitalLevel", "HospitalCharacterSelect"};
+    manager->NextPatientButtonClicked();
+    world.step(kFrame);
+    EXPECT_EQ(world.activeSceneName(), "HospitalCharacterSelect");
+    world.setSceneSource(nullptr);
+}
+
+}  // namespace
+}  // namespace tw::game::leveltest
