@@ -33,10 +33,10 @@ struct DragTraits {
         AnyTool,            // dentist, ear: any tool behaviour, finished or not
         Always,             // hand, foot
     } accept;
-    bool restoresOriginalScale;  // else the scale (1, 1, 1)
+    bool restoresOriginalScale;         // else the scale (1, 1, 1)
     bool homeRestoresScaleAndGraphics;  // at home: originalScale and the tool's graphics swap
-    bool selector;               // the picker on tap, and a parked side tool keeps its place on release
-    bool setUpOnCreation;        // hand, foot: no level manager calls ItemDragAwake; awake does it
+    bool selector;                      // the picker on tap, and a parked side tool keeps its place on release
+    bool setUpOnCreation;               // hand, foot: no level manager calls ItemDragAwake; awake does it
 };
 
 const DragTraits& dragTraits(GameId game);
@@ -74,9 +74,9 @@ public:
     float selectorTimeDelay = 0.3f;  // longest press, in seconds, that counts as a tap
     SpriteName selectedSprite;       // written by the picker's entries
     NodeRef selectorPopup;
-    float selectorStartTime = 0;     // scene time of the last accepted press
-    Ref<Image> selectorImage;        // shows selectedSprite; written by the picker's entries
-    Vec3 topLimit{};                 // screen point; its y is the highest the drag goal may take
+    float selectorStartTime = 0;  // scene time of the last accepted press
+    Ref<Image> selectorImage;     // shows selectedSprite; written by the picker's entries
+    Vec3 topLimit{};              // screen point; its y is the highest the drag goal may take
 
     static void describe(TypeBuilder<ItemDragScriptBase>& t);
     virtual GameId game() const = 0;

@@ -135,8 +135,8 @@ bool LevelManagerBase::planLayout(const LevelDescription& level, std::vector<Pla
         std::vector<float> offsets = offsetsFor(code);
         for (size_t slot = 0; slot < offsets.size(); ++slot) {
             if (k >= thisCharacterItemsIndices.size()) {
-                log::error(where, "phase ", p + 1, " (code \"", code, "\") needs list position ", k, " but the list has ",
-                           thisCharacterItemsIndices.size(), " tools; no treatment set up");
+                log::error(where, "phase ", p + 1, " (code \"", code, "\") needs list position ", k,
+                           " but the list has ", thisCharacterItemsIndices.size(), " tools; no treatment set up");
                 return false;
             }
             Node* tool = allItems[size_t(thisCharacterItemsIndices[k])].get();
@@ -242,7 +242,7 @@ void LevelManagerBase::marksForTools(int firstPosition, int count) {
     for (int i = 0; i < count; ++i) {
         Node* tool = toolAtListPosition(firstPosition + i);
         ToolBehaviour* behaviour = laidOutTool(tool);
-        if (!behaviour) continue;
+        if (!behaviour || size_t(i) >= finishedItemsMarkers.size()) continue;
         giveMarker(tool, i);
         placeMarker(tool);
         // A tool finished on an earlier visit keeps showing its mark as done.

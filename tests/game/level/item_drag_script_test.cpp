@@ -56,11 +56,16 @@ constexpr float kTopLineY = 3;     // world y of "Canvas/TopLimit"
 
 const char* dragType(GameId game) {
     switch (game) {
-        case GameId::Hospital: return "ItemDragScript";
-        case GameId::Dentist: return "DentistDoctor::ItemDragScript";
-        case GameId::Ear: return "EarDoctor::ItemDragScript";
-        case GameId::Hand: return "HandDoctor::ItemDragScript";
-        case GameId::Foot: return "FootDoctor::ItemDragScript";
+        case GameId::Hospital:
+            return "ItemDragScript";
+        case GameId::Dentist:
+            return "DentistDoctor::ItemDragScript";
+        case GameId::Ear:
+            return "EarDoctor::ItemDragScript";
+        case GameId::Hand:
+            return "HandDoctor::ItemDragScript";
+        case GameId::Foot:
+            return "FootDoctor::ItemDragScript";
     }
     return "";
 }
@@ -166,8 +171,8 @@ TEST_F(DragTest, SomeToolsHaveALowerTopLine) {
         float drop;
     };
     const Case cases[] = {
-        {GameId::Hospital, "Item6", 1.0f},   {GameId::Hospital, "GasMask", 0},  {GameId::Dentist, "GasMask", 2.0f},
-        {GameId::Ear, "GasMask", 2.0f},      {GameId::Ear, "Item6", 0},         {GameId::Hand, "Item6", 1.0f},
+        {GameId::Hospital, "Item6", 1.0f},   {GameId::Hospital, "GasMask", 0},    {GameId::Dentist, "GasMask", 2.0f},
+        {GameId::Ear, "GasMask", 2.0f},      {GameId::Ear, "Item6", 0},           {GameId::Hand, "Item6", 1.0f},
         {GameId::Hand, "RendgenItem", 1.4f}, {GameId::Foot, "RendgenItem", 1.0f}, {GameId::Foot, "Item6", 1.0f},
         {GameId::Foot, "Item1", 0},
     };
@@ -267,14 +272,14 @@ TEST_F(DragTest, WhichPressesPickTheToolUp) {
         bool grabbed;
     };
     const Case cases[] = {
-        {GameId::Hospital, true, K::HoldOver, false, true}, {GameId::Hospital, true, K::HoldOver, true, false},
-        {GameId::Hospital, true, K::Taping, false, true},   {GameId::Hospital, true, K::Taping, true, false},
-        {GameId::Hospital, true, K::Potion, true, true},    {GameId::Hospital, true, K::BonePart, true, true},
-        {GameId::Hospital, true, K::Sticker, false, false}, {GameId::Hospital, true, K::Side, false, false},
-        {GameId::Hospital, false, K::HoldOver, false, false},
-        {GameId::Dentist, true, K::HoldOver, true, true},   {GameId::Ear, true, K::Sticker, true, true},
-        {GameId::Ear, true, K::Side, false, true},          {GameId::Dentist, false, K::HoldOver, false, false},
-        {GameId::Hand, false, K::HoldOver, false, true},    {GameId::Foot, true, K::HoldOver, true, true},
+        {GameId::Hospital, true, K::HoldOver, false, true},   {GameId::Hospital, true, K::HoldOver, true, false},
+        {GameId::Hospital, true, K::Taping, false, true},     {GameId::Hospital, true, K::Taping, true, false},
+        {GameId::Hospital, true, K::Potion, true, true},      {GameId::Hospital, true, K::BonePart, true, true},
+        {GameId::Hospital, true, K::Sticker, false, false},   {GameId::Hospital, true, K::Side, false, false},
+        {GameId::Hospital, false, K::HoldOver, false, false}, {GameId::Dentist, true, K::HoldOver, true, true},
+        {GameId::Ear, true, K::Sticker, true, true},          {GameId::Ear, true, K::Side, false, true},
+        {GameId::Dentist, false, K::HoldOver, false, false},  {GameId::Hand, false, K::HoldOver, false, true},
+        {GameId::Foot, true, K::HoldOver, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(contextName(c.game)) + " kind " + std::to_string(int(c.kind)) +
@@ -302,8 +307,8 @@ TEST_F(DragTest, ReleaseAndHomeRestoreScaleAndGraphicsByGame) {
         float releasedScale;  // originalScale is 0.5
         bool swapsAtHome;
     };
-    const Case cases[] = {{GameId::Hospital, 0.5f, true}, {GameId::Ear, 0.5f, true}, {GameId::Hand, 1, false},
-                          {GameId::Foot, 1, false}};
+    const Case cases[] = {
+        {GameId::Hospital, 0.5f, true}, {GameId::Ear, 0.5f, true}, {GameId::Hand, 1, false}, {GameId::Foot, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(contextName(c.game));
         build(c.game);

@@ -24,9 +24,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/level/item_drag_script.h"
+#include "game/level/level_manager.h"
 #include "game/level/tool_behaviour.h"
 #include "game/shell/global_variables.h"
-#include "game/level/level_manager.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/sound_manager.h"
 
@@ -52,7 +52,8 @@ using Kind = ToolBehaviour::Kind;
 inline constexpr int kToolCount = 12;
 inline constexpr double kFrame = 1.0 / 60;
 
-inline std::shared_ptr<const AnimatorController> controller(std::initializer_list<const char*> states, float length = 0.5f) {
+inline std::shared_ptr<const AnimatorController> controller(std::initializer_list<const char*> states,
+                                                            float length = 0.5f) {
     nlohmann::json j;
     j["default"] = *states.begin();
     for (const char* s : states) j["states"][s] = {{"clip", {{"length", length}}}};
@@ -87,9 +88,10 @@ struct SceneSpec {
 // Error lines written while it lives.
 class ErrorLines {
 public:
-    ErrorLines() : id_(log::addSink([this](log::Level l, std::string_view m) {
-        if (l == log::Level::Error) lines.emplace_back(m);
-    })) {}
+    ErrorLines()
+        : id_(log::addSink([this](log::Level l, std::string_view m) {
+              if (l == log::Level::Error) lines.emplace_back(m);
+          })) {}
     ~ErrorLines() { log::removeSink(id_); }
     std::vector<std::string> lines;
 
@@ -99,9 +101,9 @@ private:
 
 class LevelManagerTest : public ::testing::Test {
 public:
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("tw-level-manager-" + std::to_string(getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tw-level-manager-" + std::to_string(getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<AssetLibrary> assets;
     NullAudio audio;
     World world;
@@ -140,7 +142,8 @@ public:
 
     void build(const SceneSpec& spec = {}) {
         std::filesystem::create_directories(root / "text");
-        std::ofstream(root / "text" / "HospitalLevels.xml") << "<?xml version=\"1.0\"?><xml>" << spec.levels << "</xml>";
+        std::ofstream(root / "text" / "HospitalLevels.xml")
+            << "<?xml version=\"1.0\"?><xml>" << spec.levels << "</xml>";
         {
             log::Mute mute;  // no build list in this library
             assets = std::make_unique<AssetLibrary>(root);
@@ -204,8 +207,9 @@ public:
         previousPhase = button("PreviousPhaseButton", true);
         nextPatient = button("NextPatientButton", false);
         settings = &world.createUiNode("SettingsButtonHolder", &canvas);
-        world.createUiNode("Settings", settings).add<Animator>().setController(
-            controller({"SettingsIdle", "OpenSettings", "CloseSettings"}, 0.05f));
+        world.createUiNode("Settings", settings)
+            .add<Animator>()
+            .setController(controller({"SettingsIdle", "OpenSettings", "CloseSettings"}, 0.05f));
         clock = &world.createUiNode("ClockAnimationHolder", &canvas);
         clock->setActive(false);
         world.createUiNode("Clock", clock).add<Animator>().setController(controller({"ClockIdle", "SmallClockActive"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/reflect_builder.h"
+#include "game/level/hold_item_over_item.h"
 #include "level_manager_fixture.h"
 
 namespace tw::game::leveltest {
@@ -82,6 +83,35 @@ TEST_F(LevelManagerTest, WakingBeforeOrAfterTheToolsGivesTheSameLayout) {
         }
         EXPECT_EQ(tool(11)->mark.get(), markers[0]);
         EXPECT_EQ(tool(8)->mark.get(), markers[3]);
+    }
+}
+
+TEST_F(LevelManagerTest, ARealHoldOverToolIsSetUpOnceInEitherWakingOrder) {
+    for (bool managerFirst : {true, false}) {
+        SCOPED_TRACE(managerFirst ? "manager first" : "tools first");
+        reset();
+        SceneSpec spec;
+        spec.managerFirst = managerFirst;
+        spec.levels = level("1", 1, "1", "0");
+        spec.kinds[0] = std::nullopt;
+        spec.beforeWake = [](LevelManagerTest& t) {
+            auto& real = t.tools[0]->add<HoldItemOverItem>();
+            for (const char* name : {"RealSpotA", "RealSpotB", "RealSpotC"})
+                real.allTargetItems.emplace_back(&t.world.createNode(name, t.world.find("Canvas/Spots")));
+            real.targetItemsCountMin = real.targetItemsCountMax = 2;
+        };
+        build(spec);
+        world.step(kFrame);
+        ASSERT_TRUE(manager->created());
+        auto* real = tools[0]->get<HoldItemOverItem>();
+        EXPECT_EQ(real->targetItems.size(), 2u);
+        EXPECT_EQ(real->finishedUsingItemMarkHolder.get(), markers[3]);
+        int left = 0;
+        for (const char* name : {"RealSpotA", "RealSpotB", "RealSpotC"})
+            left += world.findQuiet(std::string("Canvas/Spots/") + name) != nullptr;
+        EXPECT_EQ(left, 2);
+        expectAt(tools[0], 0, -600);
+        expectAt(markers[3], 45, -635);
     }
 }
 

@@ -38,6 +38,25 @@ TEST_F(LevelManagerTest, PhaseFinishesOnlyAtItsExactCount) {
     EXPECT_EQ(manager->phaseQuestsCompleted, (std::vector<int>{4, 0, 0, 1}));
 }
 
+TEST_F(LevelManagerTest, ButtonsOfAManagerThatWasNotSetUpAreHarmless) {
+    SceneSpec spec;
+    spec.markers = 1;
+    {
+        log::Mute mute;
+        build(spec);
+    }
+    ASSERT_FALSE(manager->created());
+    for (int i = 0; i < 5; ++i) manager->NextPhaseClicked();
+    EXPECT_EQ(manager->currentPhase, 4);
+    EXPECT_FALSE(manager->CheckIfPhaseIsFinished());
+    EXPECT_FALSE(manager->completeToolTask());
+    for (int i = 0; i < 5; ++i) manager->PreviousPhaseClicked();
+    manager->ToggleTurnHandButton();
+    callOperation(*manager, "ActivatePhase", {});
+    world.step(0.2);
+    EXPECT_TRUE(manager->phaseQuestsCompleted.empty());
+}
+
 TEST_F(LevelManagerTest, BackwardStepsShowTheButtonsAndSlideBack) {
     build();
     manager->PreviousPhaseClicked();
