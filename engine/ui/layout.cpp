@@ -35,6 +35,7 @@ struct FieldCodec<Padding> {
 
 void LayoutGroup::describe(TypeBuilder<LayoutGroup>& t) {
     t.field("spacing", &LayoutGroup::spacing)
+        .field("cellSize", &LayoutGroup::cellSize)
         .field("padding", &LayoutGroup::padding)
         .field("childAlignment", &LayoutGroup::childAlignment)
         .field("fitContent", &LayoutGroup::fitContent);
@@ -52,8 +53,15 @@ void LayoutGroup::layoutNow() {
     bool vert = isVertical();
     std::vector<Node*> items;
     float total = 0;
+    bool sized = cellSize.x > 0 && cellSize.y > 0;
+    Vec2 ownSize = n.rectSize();
     for (auto& ch : n.children()) {
         if (!ch->activeSelf() || !ch->hasRect() || ch->destroyPending()) continue;
+        if (sized) {
+            RectLayout& r = ch->rect();
+            r.sizeDelta = {cellSize.x - ownSize.x * (r.anchorMax.x - r.anchorMin.x),
+                           cellSize.y - ownSize.y * (r.anchorMax.y - r.anchorMin.y)};
+        }
         items.push_back(ch.get());
         Vec2 s = ch->rectSize();
         total += vert ? s.y : s.x;

@@ -12,10 +12,12 @@ struct Padding {
 // Places the active UI children of its node in a row or column, every frame before drawing; their sizes
 // stay as they are. childAlignment places the row (or column) inside the padded rectangle.
 // fitContent resizes the node along the layout direction to hold its children (a growing list).
+// A non-zero cellSize gives every laid-out child that size first (a list of equal cards).
 class LayoutGroup : public Component {
     TW_COMPONENT(LayoutGroup)
 public:
     float spacing = 0;
+    Vec2 cellSize{0, 0};
     Padding padding;
     TextAlign childAlignment = TextAlign::UpperLeft;
     bool fitContent = false;

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "game/meta/level_select_fixture.h"
+#include "game/shell/menu.h"
+
+namespace tw::game::selecttest {
+namespace {
+
+std::string card(int i) { return "Canvas/ScrollView/Content/Card" + std::to_string(i); }
+
+LevelSelectManagerBase& lsm(SelectWorld& w) {
+    return *w.at("Canvas/LevelSelectManager")->get<LevelSelectManagerBase>();
+}
+
+TEST(LevelSelectOpenGames, DentistAndEarHideTheLocksOfTheirFirstSevenPatientsWhateverIsStored) {
+    for (GameId game : {GameId::Dentist, GameId::Ear}) {
+        SCOPED_TRACE(contextName(game));
+        SelectWorld w(game);
+        ASSERT_EQ(w.g().characterLocks[2], "nein");
+        w.enterCarousel(CarouselSpec::of(game).count(9));
+        for (int i = 0; i < 9; ++i) {
+            bool hidden = i < 7;
+            EXPECT_EQ(w.at(card(i) + "/LockImage")->get<Image>()->enabled(), !hidden) << i;
+            EXPECT_EQ(w.at(card(i) + "/LockImage/Klapa")->get<Image>()->enabled(), !hidden) << i;
+        }
+        EXPECT_EQ(LevelSelectManagerBase::inScene(w.world, game), &lsm(w)) << "the live instance";
+        EXPECT_EQ(LevelSelectManagerBase::inScene(w.world, GameId::Hospital), nullptr);
+    }
+}
+
+TEST(LevelSelectOpenGames, EveryPatientFromZeroToSevenCanBeChosenWhateverIsStored) {
+    struct Case {
+        GameId game;
+        int index;
+    };
+    for (Case k : {Case{GameId::Dentist, 2}, Case{GameId::Dentist, 7}, Case{GameId::Ear, 5}, Case{GameId::Ear, 7}}) {
+        SCOPED_TRACE(std::string(contextName(k.game)) + " " + std::to_string(k.index));
+        SelectWorld w(k.game);
+        ASSERT_FALSE(patientUnlocked(w.world, k.game, k.index));
+        w.enterCarousel(CarouselSpec::of(k.game).count(9));
+        lsm(w).SelectCharacter(k.index);
+        EXPECT_EQ(w.voices("CharacterSelected"), 1u);
+        EXPECT_EQ(w.state(card(k.index)), "CharacterSelected") << "the card is the entry's parent";
+        EXPECT_EQ(w.g().selectedCharacterIndex, k.index);
+        w.run(1.15);
+        EXPECT_FALSE(w.g().playLoadingDepart);
+        EXPECT_TRUE(w.runUntilScene(std::string(levelSelectTraits(k.game).levelScene), 4));
+        EXPECT_TRUE(w.g().playLoadingDepart);
+    }
+}
+
+TEST(LevelSelectOpenGames, AChoiceSwitchesOffTheWholeCanvasAndTheEffects) {
+    SelectWorld w(GameId::Ear);
+    w.enterCarousel(CarouselSpec::of(GameId::Ear));
+    w.tap(card(0));  // the cards call the level select manager
+    EXPECT_EQ(w.state(card(0)), "CharacterSelected");
+    auto* group = w.at("Canvas")->get<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->blocksRaycasts);
+    w.tap("Canvas/ForwardButton");  // reaches nothing now
+    EXPECT_FALSE(w.carousel().buttonPressed);
+    EXPECT_FALSE(w.at("Canvas/Sparkles")->activeSelf()) << "effects go off at once; the missing entry is skipped";
+    lsm(w).SelectCharacter(3);
+    EXPECT_EQ(w.g().selectedCharacterIndex, 0) << "the patient being loaded stays the chosen one";
+    EXPECT_TRUE(w.runUntilScene("EarDoctorLevel", 4));
+}
+
+TEST(LevelSelectOpenGames, AnIndexOutsideZeroToSevenIsStoredAndNothingHappens) {
+    for (int index : {-1, 8, 9}) {
+        SelectWorld w(GameId::Ear);
+        w.enterCarousel(CarouselSpec::of(GameId::Ear).count(10));
+        lsm(w).SelectCharacter(index);
+        EXPECT_EQ(w.g().selectedCharacterIndex, index);
+        EXPECT_EQ(w.voices("CharacterSelected"), 0u) << index;
+        EXPECT_TRUE(w.at("Canvas/Sparkles")->activeSelf());
+        w.run(4);
+        EXPECT_EQ(w.world.activeSceneName(), "EarDoctorCharacterSelect");
+    }
+}
+
+TEST(LevelSelectOpenGames, TheVideoRewardPopupOpensAndClosesThroughTheMenuManager) {
+    SelectWorld w(GameId::Dentist);
+    w.enterCarousel(CarouselSpec::of(GameId::Dentist));
+    Node* popup = w.at("Canvas/PopUps/WatchVideo");
+    lsm(w).ShowVideoRewardPopup();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_TRUE(popup->get<MenuBase>()->isOpen());
+    EXPECT_EQ(w.menu().currentPopUpMenu.get(), popup);
+    lsm(w).ShowVideoReward();
+    lsm(w).CloseVideoRewardPopup();
+    EXPECT_FALSE(popup->get<MenuBase>()->isOpen());
+    w.run(0.5);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(w.menu().popupOpened);
+}
+
+}  // namespace
+}  // namespace tw::game::selecttest
