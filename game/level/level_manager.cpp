@@ -121,7 +121,13 @@ bool LevelManagerBase::completeToolTask() {
 }
 
 void LevelManagerBase::onPhaseFinished() {
-    if (currentPhase < int(phaseQuests.size()) - 1) setActive(nextPhaseButton, true);
+    if (currentPhase < int(phaseQuests.size()) - 1) {
+        setActive(nextPhaseButton, true);
+        return;
+    }
+    // The whole treatment is done: the patient cheers and dresses again.
+    if (Animator* patient = characterAnimator.get(); patient && patient->hasState(kPatientHappy))
+        patient->play(kPatientHappy);
 }
 
 // ---- Services for the tools -------------------------------------------------------------------------------------

@@ -58,6 +58,7 @@ public:
     static constexpr size_t kMarkersNeeded = 4;
     static constexpr int kSingleToolMarker = 3;
     static constexpr const char* kDressingItem = "DressingItem";
+    static constexpr const char* kPatientHappy = "CharacterHappy";  // played when the last phase is finished
 
     // Scene fields and run-time state, in the table's order.
     int distanceBetweenPhases = 1080;
