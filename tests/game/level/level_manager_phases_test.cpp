@@ -179,6 +179,25 @@ TEST_F(LevelManagerTest, MovementSwitchesReachOnlyDragBehaviours) {
     EXPECT_TRUE(tools[4]->get<ItemDragScriptBase>()->enabled());
 }
 
+// Only the end of the whole treatment makes the patient cheer; a patient without that state is left as it is.
+TEST_F(LevelManagerTest, ThePatientCheersWhenTheLastPhaseIsDone) {
+    build();
+    ASSERT_TRUE(manager->created());
+    manager->characterAnimator->setController(controller({"CharacterIdle", "CharacterHappy"}));
+    for (int i = 0; i < 3; ++i) manager->completeToolTask();
+    EXPECT_EQ(manager->characterAnimator->currentStateName(), "CharacterIdle");
+    manager->currentPhase = 3;
+    EXPECT_TRUE(manager->completeToolTask());
+    EXPECT_EQ(manager->characterAnimator->currentStateName(), "CharacterHappy");
+
+    manager->characterAnimator->setController(controller({"CharacterIdle"}));
+    manager->phaseQuestsCompleted[3] = 0;
+    log::Capture logs;
+    EXPECT_TRUE(manager->completeToolTask());
+    EXPECT_EQ(manager->characterAnimator->currentStateName(), "CharacterIdle");
+    EXPECT_FALSE(logs.contains("no state"));
+}
+
 TEST_F(LevelManagerTest, TurnHandToggleAndTheClothesState) {
     build();
     Node& hand = world.createNode("Hand");
