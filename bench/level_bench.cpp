@@ -1,6 +1,7 @@
 // The hospital treatment scene "HospitalLevel" with the real assets, headless at 720 x 1280: frame update and
 // frame render with patient 0 placed and the sponge held over one of its spots (the spot never finishes, so
-// every frame does the contact, fading and sound work), the same with no finger down, and the scene's load.
+// every frame does the contact, fading and sound work), the same with no finger down, and the scene's load;
+// the main menu's render as a baseline of the same run.
 //
 //   level_bench                     Google Benchmark run
 //   level_bench --frames N --mode held|idle|render   N frames and exit (for callgrind: run twice, subtract)
@@ -130,6 +131,18 @@ void BM_LevelLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Baseline in the same run: the hospital main menu (a background, a title and four buttons) drawn the same way.
+void BM_MenuRenderBaseline(benchmark::State& state) {
+    LevelRig& r = rig();
+    r.release();
+    if (r.world().activeSceneName() != "HospitalMainScene" && !r.driver->loadScene("HospitalMainScene")) {
+        state.SkipWithError(r.driver->error().c_str());
+        return;
+    }
+    for (auto _ : state) r.driver->runtime().render();
+}
+BENCHMARK(BM_MenuRenderBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 long peakRssKb() {
     rusage u{};
