@@ -299,7 +299,7 @@ def scene():
                  [image("hospital/level/clock"), {"type": "Animator", "controller": "Hospital/Clock"}])],
              active=False),
         node("SuccessParticleHolder", (0, 350), (10, 10),
-             [particles("hospital/level/fx_star", loop=False, burstCount=48, emissionRate=0, duration=1.0,
+             [particles("hospital/level/fx_star", startColor="#ffd166", loop=False, burstCount=48, emissionRate=0, duration=1.0,
                         lifetime=1.8, startSize=96, startSpeed=1100, gravity=1200, spread=150,
                         sizeOverLifetime=0.6, alphaOverLifetime=0.2, maxParticles=60)]),
         node("TopLimit", (0, 700), (10, 10)),
