@@ -75,7 +75,7 @@ inline std::string level(const std::string& id, int phases, const std::string& c
 inline const std::string kTenTools = "11,0,1,2,3,4,5,6,7,8";  // list position 0 is tool 11: positions are not indices
 
 // What differs between the scenes the tests build.
-struct SceneSpec {
+struct SceneSetup {
     std::string levels = level("1", 4, "3,3,3,1", kTenTools);
     std::vector<std::optional<Kind>> kinds = std::vector<std::optional<Kind>>(kToolCount, Kind::HoldOver);
     int patient = 0;
@@ -140,20 +140,20 @@ public:
         tools.clear(), ownMarks.clear(), markers.clear(), characters.clear(), spots.clear();
     }
 
-    void build(const SceneSpec& spec = {}) {
+    void build(const SceneSetup& setup = {}) {
         std::filesystem::create_directories(root / "text");
         std::ofstream(root / "text" / "HospitalLevels.xml")
-            << "<?xml version=\"1.0\"?><xml>" << spec.levels << "</xml>";
+            << "<?xml version=\"1.0\"?><xml>" << setup.levels << "</xml>";
         {
             log::Mute mute;  // no build list in this library
             assets = std::make_unique<AssetLibrary>(root);
         }
-        world.services().assets = spec.withAssets ? assets.get() : nullptr;
-        globals(world, GameId::Hospital).selectedCharacterIndex = spec.patient;
+        world.services().assets = setup.withAssets ? assets.get() : nullptr;
+        globals(world, GameId::Hospital).selectedCharacterIndex = setup.patient;
 
         world.beginBuild();
         Node& canvas = world.createUiNode("Canvas");
-        Node* managerNode = spec.managerFirst ? &world.createNode("LevelManager", &canvas) : nullptr;
+        Node* managerNode = setup.managerFirst ? &world.createNode("LevelManager", &canvas) : nullptr;
         world.createUiNode("TopLimit", &canvas);
         Node& spotHolder = world.createNode("Spots", &canvas);
         shelf = &world.createNode("Shelf", &canvas);
@@ -169,9 +169,9 @@ public:
             mark.setLocalPosition({-1, -1, 0});
             ownMarks.push_back(&mark);
             spots.emplace_back();
-            if (!spec.kinds[size_t(i)]) continue;
+            if (!setup.kinds[size_t(i)]) continue;
             auto& behaviour = t.add<LevelTestTool>();
-            behaviour.kind = *spec.kinds[size_t(i)];
+            behaviour.kind = *setup.kinds[size_t(i)];
             behaviour.mark = &mark;
             for (const char* s : {"a", "b"}) {
                 Node& spot = world.createNode("Spot" + std::to_string(i) + s, &spotHolder);
@@ -179,7 +179,7 @@ public:
                 behaviour.targets.emplace_back(&spot);
             }
         }
-        for (int i = 0; i < spec.markers; ++i) {
+        for (int i = 0; i < setup.markers; ++i) {
             Node& m = world.createNode("Marker" + std::to_string(i), &items);
             m.add<Animator>().setController(controller({"ItemIdle", "ItemNotDone", "ItemDoneAnimation"}));
             markers.push_back(&m);
@@ -232,7 +232,7 @@ public:
         manager->successParticleHolder = success;
         manager->sewingWoundImageHolder = wound;
         manager->sewingWoundColours = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-        if (spec.beforeWake) spec.beforeWake(*this);
+        if (setup.beforeWake) setup.beforeWake(*this);
         world.endBuild();
         world.activateBuilt(canvas);
     }

@@ -67,9 +67,9 @@ TEST_F(LevelManagerTest, WakingBeforeOrAfterTheToolsGivesTheSameLayout) {
     for (bool managerFirst : {true, false}) {
         SCOPED_TRACE(managerFirst ? "manager first" : "tools first");
         reset();
-        SceneSpec spec;
-        spec.managerFirst = managerFirst;
-        build(spec);
+        SceneSetup setup;
+        setup.managerFirst = managerFirst;
+        build(setup);
         world.step(kFrame);
         ASSERT_TRUE(manager->created());
         for (int i : {11, 8}) {
@@ -90,17 +90,17 @@ TEST_F(LevelManagerTest, ARealHoldOverToolIsSetUpOnceInEitherWakingOrder) {
     for (bool managerFirst : {true, false}) {
         SCOPED_TRACE(managerFirst ? "manager first" : "tools first");
         reset();
-        SceneSpec spec;
-        spec.managerFirst = managerFirst;
-        spec.levels = level("1", 1, "1", "0");
-        spec.kinds[0] = std::nullopt;
-        spec.beforeWake = [](LevelManagerTest& t) {
+        SceneSetup setup;
+        setup.managerFirst = managerFirst;
+        setup.levels = level("1", 1, "1", "0");
+        setup.kinds[0] = std::nullopt;
+        setup.beforeWake = [](LevelManagerTest& t) {
             auto& real = t.tools[0]->add<HoldItemOverItem>();
             for (const char* name : {"RealSpotA", "RealSpotB", "RealSpotC"})
                 real.allTargetItems.emplace_back(&t.world.createNode(name, t.world.find("Canvas/Spots")));
             real.targetItemsCountMin = real.targetItemsCountMax = 2;
         };
-        build(spec);
+        build(setup);
         world.step(kFrame);
         ASSERT_TRUE(manager->created());
         auto* real = tools[0]->get<HoldItemOverItem>();
@@ -123,12 +123,12 @@ TEST_F(LevelManagerTest, TwoToolPhaseOffsetsDependOnTheFirstToolsKind) {
     };
     for (const Case& c : {Case{Kind::HoldOver, -110, true}, Case{Kind::Taping, -70, false}}) {
         SCOPED_TRACE(c.firstX);
-        SceneSpec spec;
-        spec.levels = level("1", 2, "2,2", "0,1,2,3");
-        spec.kinds[0] = spec.kinds[2] = c.first;
-        spec.kinds[1] = spec.kinds[3] = Kind::Taping;
+        SceneSetup setup;
+        setup.levels = level("1", 2, "2,2", "0,1,2,3");
+        setup.kinds[0] = setup.kinds[2] = c.first;
+        setup.kinds[1] = setup.kinds[3] = Kind::Taping;
         reset();
-        build(spec);
+        build(setup);
         ASSERT_TRUE(manager->created());
         for (int phase = 0; phase < 2; ++phase) {
             int a = 2 * phase, b = a + 1;
@@ -151,11 +151,11 @@ TEST_F(LevelManagerTest, TwoToolPhaseOffsetsDependOnTheFirstToolsKind) {
 }
 
 TEST_F(LevelManagerTest, PhaseCodesOfOtherTextsPlaceNothingButCount) {
-    SceneSpec spec;
+    SceneSetup setup;
     // " 3" counts three tasks but places no tool; the next phase starts at the same list position.
-    spec.levels = level("1", 3, " 3,1,4", "5,6,7,8,9,10");
-    spec.kinds[5] = Kind::Taping;
-    build(spec);
+    setup.levels = level("1", 3, " 3,1,4", "5,6,7,8,9,10");
+    setup.kinds[5] = Kind::Taping;
+    build(setup);
     ASSERT_TRUE(manager->created());
     EXPECT_EQ(manager->phaseCodes, (std::vector<std::string>{" 3", "1", "4"}));
     EXPECT_EQ(manager->phaseQuests, (std::vector<int>{3, 1, 4}));
@@ -170,10 +170,10 @@ TEST_F(LevelManagerTest, PhaseCodesOfOtherTextsPlaceNothingButCount) {
 }
 
 TEST_F(LevelManagerTest, ANodeWithoutAToolEndsItsPhaseAndHoldsTheListThere) {
-    SceneSpec spec;
-    spec.levels = level("1", 2, "3,5", "0,1,2,3,4,5,6");
-    spec.kinds[1] = std::nullopt;
-    build(spec);
+    SceneSetup setup;
+    setup.levels = level("1", 2, "3,5", "0,1,2,3,4,5,6");
+    setup.kinds[1] = std::nullopt;
+    build(setup);
     ASSERT_TRUE(manager->created());
     expectAt(tools[0], -200, -600);
     EXPECT_EQ(tool(0)->mark.get(), markers[0]);
@@ -191,11 +191,11 @@ TEST_F(LevelManagerTest, ANodeWithoutAToolEndsItsPhaseAndHoldsTheListThere) {
 }
 
 TEST_F(LevelManagerTest, UnusedToolsGoWithTheirTargetsButNotWithTargetsAKeptToolUses) {
-    SceneSpec spec;
-    spec.levels = level("1", 1, "3", "0,1,2");
-    spec.kinds[7] = std::nullopt;  // neither behaviour: stays
-    spec.beforeWake = [](LevelManagerTest& t) { t.tool(4)->targets.emplace_back(t.spots[0][0]); };
-    build(spec);
+    SceneSetup setup;
+    setup.levels = level("1", 1, "3", "0,1,2");
+    setup.kinds[7] = std::nullopt;  // neither behaviour: stays
+    setup.beforeWake = [](LevelManagerTest& t) { t.tool(4)->targets.emplace_back(t.spots[0][0]); };
+    build(setup);
     ASSERT_TRUE(manager->created());
     world.step(kFrame);
     for (int i = 0; i < kToolCount; ++i) {
@@ -211,9 +211,9 @@ TEST_F(LevelManagerTest, UnusedToolsGoWithTheirTargetsButNotWithTargetsAKeptTool
 }
 
 TEST_F(LevelManagerTest, NoMatchingLevelRemovesEveryToolButPlacesThePatient) {
-    SceneSpec spec;
-    spec.patient = 2;  // the file has only level "1"
-    build(spec);
+    SceneSetup setup;
+    setup.patient = 2;  // the file has only level "1"
+    build(setup);
     ASSERT_TRUE(manager->created());
     EXPECT_EQ(manager->numberOfPhases, 0);
     EXPECT_TRUE(manager->phaseQuests.empty());
@@ -258,13 +258,13 @@ TEST_F(LevelManagerTest, ReadFailuresAndConfigurationErrorsStopTheSetUpWithOneLi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        SceneSpec spec;
-        spec.levels = c.levels;
-        spec.patient = c.patient;
-        spec.markers = c.markers;
-        spec.withAssets = c.withAssets;
+        SceneSetup setup;
+        setup.levels = c.levels;
+        setup.patient = c.patient;
+        setup.markers = c.markers;
+        setup.withAssets = c.withAssets;
         ErrorLines errors;
-        build(spec);
+        build(setup);
         ASSERT_EQ(errors.lines.size(), 1u);
         EXPECT_NE(errors.lines[0].find(c.logged), std::string::npos) << errors.lines[0];
         expectUntouched();
@@ -283,15 +283,15 @@ public:
 };
 
 TEST_F(LevelManagerTest, TheDressingToolGetsTheThirdPhasesFirstTwoToolsAndThePatientsPicture) {
-    SceneSpec spec;
-    spec.patient = 1;
-    spec.levels = level("2", 4, "3,3,3,1", kTenTools);
-    spec.beforeWake = [](LevelManagerTest& t) {
+    SceneSetup setup;
+    setup.patient = 1;
+    setup.levels = level("2", 4, "3,3,3,1", kTenTools);
+    setup.beforeWake = [](LevelManagerTest& t) {
         Node& dressing = t.world.createNode("DressingItem", t.world.find("Canvas"));
         dressing.add<DressingProbe>();
         t.manager->dressingSprites = {{"hospital/d0"}, {"hospital/d1"}};
     };
-    build(spec);
+    build(setup);
     ASSERT_TRUE(manager->created());
     auto* probe = world.find("Canvas/DressingItem")->get<DressingProbe>();
     EXPECT_EQ(probe->lastTwo[0], tools[5]);  // list positions 6 and 7
@@ -301,12 +301,12 @@ TEST_F(LevelManagerTest, TheDressingToolGetsTheThirdPhasesFirstTwoToolsAndThePat
 
     // Without a picture for the patient the set-up stops before anything moves.
     reset();
-    spec.beforeWake = [](LevelManagerTest& t) {
+    setup.beforeWake = [](LevelManagerTest& t) {
         t.world.createNode("DressingItem", t.world.find("Canvas")).add<DressingProbe>();
         t.manager->dressingSprites = {{"hospital/d0"}};
     };
     ErrorLines errors;
-    build(spec);
+    build(setup);
     EXPECT_EQ(errors.lines.size(), 1u);
     expectUntouched();
 }

@@ -39,11 +39,11 @@ TEST_F(LevelManagerTest, PhaseFinishesOnlyAtItsExactCount) {
 }
 
 TEST_F(LevelManagerTest, ButtonsOfAManagerThatWasNotSetUpAreHarmless) {
-    SceneSpec spec;
-    spec.markers = 1;
+    SceneSetup setup;
+    setup.markers = 1;
     {
         log::Mute mute;
-        build(spec);
+        build(setup);
     }
     ASSERT_FALSE(manager->created());
     for (int i = 0; i < 5; ++i) manager->NextPhaseClicked();
