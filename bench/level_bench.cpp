@@ -75,49 +75,37 @@ LevelRig& rig() {
     return r;
 }
 
-void countAllocations(benchmark::State& state, uint64_t allocs, uint64_t frames) {
+// Runs `frame` once per iteration and reports the allocations it made per frame.
+template <class F>
+void measureFrames(benchmark::State& state, F frame) {
+    uint64_t allocs = 0, frames = 0;
+    for (auto _ : state) {
+        uint64_t before = gAllocations;
+        frame();
+        allocs += gAllocations - before;
+        ++frames;
+    }
     state.counters["allocs/frame"] = frames ? double(allocs) / double(frames) : 0;
 }
 
 void BM_LevelUpdateHeld(benchmark::State& state) {
     LevelRig& r = rig();
     r.hold();
-    uint64_t allocs = 0, frames = 0;
-    for (auto _ : state) {
-        uint64_t before = gAllocations;
-        r.frame();
-        allocs += gAllocations - before;
-        ++frames;
-    }
-    countAllocations(state, allocs, frames);
+    measureFrames(state, [&] { r.frame(); });
 }
 BENCHMARK(BM_LevelUpdateHeld)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LevelRenderHeld(benchmark::State& state) {
     LevelRig& r = rig();
     r.hold();
-    uint64_t allocs = 0, frames = 0;
-    for (auto _ : state) {
-        uint64_t before = gAllocations;
-        r.driver->runtime().render();
-        allocs += gAllocations - before;
-        ++frames;
-    }
-    countAllocations(state, allocs, frames);
+    measureFrames(state, [&] { r.driver->runtime().render(); });
 }
 BENCHMARK(BM_LevelRenderHeld)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LevelUpdateIdle(benchmark::State& state) {
     LevelRig& r = rig();
     r.release();
-    uint64_t allocs = 0, frames = 0;
-    for (auto _ : state) {
-        uint64_t before = gAllocations;
-        r.frame();
-        allocs += gAllocations - before;
-        ++frames;
-    }
-    countAllocations(state, allocs, frames);
+    measureFrames(state, [&] { r.frame(); });
 }
 BENCHMARK(BM_LevelUpdateIdle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

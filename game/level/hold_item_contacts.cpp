@@ -14,14 +14,6 @@
 
 namespace tw::game {
 
-namespace {
-ParticleSystem* particlesOf(Node* n) {
-    Node* holder = n ? n->childNamed("ParticleHolder") : nullptr;
-    return holder ? holder->get<ParticleSystem>() : nullptr;
-}
-Animator* animatorOf(const NodeRef& n) { return n ? n->get<Animator>() : nullptr; }
-}  // namespace
-
 int HoldItemOverItemBase::bookedIndexOf(const Node* n) const {
     int i = targetIndexOf(n);
     // A target whose progress entries are missing (a hand-over not made yet) is left alone.
@@ -131,14 +123,23 @@ void HoldItemOverItemBase::onTriggerExit(BoxCollider& other) {
 
 // ---- the finished tool -----------------------------------------------------------------------------------
 
+Animator* HoldItemOverItemBase::doneMark() const {
+    switch (traits().doneMark) {
+        case HoldTraits::DoneMark::MarkHolder:
+            return finishedUsingItemMarkHolder ? finishedUsingItemMarkHolder->get<Animator>() : nullptr;
+        case HoldTraits::DoneMark::ItemDoneMark:
+            return itemDoneMark.get();
+        case HoldTraits::DoneMark::None:
+            break;
+    }
+    return nullptr;
+}
+
 void HoldItemOverItemBase::finishTool() {
     const HoldTraits& tr = traits();
     if (Animator* icon = checkIcon()) icon->play("CheckIconFinished");
     if (tr.finishLetsGo) StopHoldingItem();
-    if (Animator* mark = tr.doneMark == HoldTraits::DoneMark::MarkHolder     ? animatorOf(finishedUsingItemMarkHolder)
-                         : tr.doneMark == HoldTraits::DoneMark::ItemDoneMark ? itemDoneMark.get()
-                                                                             : nullptr)
-        mark->play("ItemDoneAnimation");
+    if (Animator* mark = doneMark()) mark->play("ItemDoneAnimation");
     countTool();
 }
 
@@ -154,11 +155,7 @@ void HoldItemOverItemBase::countTool() {
         }
         parent->itemsDone[size_t(subItemIndex)] = true;
         if (!parent->CheckIfAllItemsAreFinished()) return;
-        Animator* mark = tr.doneMark == HoldTraits::DoneMark::MarkHolder
-                             ? animatorOf(parent->finishedUsingItemMarkHolder)
-                         : tr.doneMark == HoldTraits::DoneMark::ItemDoneMark ? parent->itemDoneMark.get()
-                                                                             : nullptr;
-        if (mark) mark->play("ItemDoneAnimation");
+        if (Animator* mark = parent->doneMark()) mark->play("ItemDoneAnimation");
         if (!tr.finishedParentCounts) return;
     }
     if (!lm) {

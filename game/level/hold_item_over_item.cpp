@@ -90,8 +90,8 @@ LevelManagerBase* HoldItemOverItemBase::levelManager() const {
 
 bool HoldItemOverItemBase::allItemsDone() const { return levelStatics(world(), game()).allItemsDone; }
 
-ParticleSystem* HoldItemOverItemBase::toolParticles() const {
-    Node* holder = node().childNamed("ParticleHolder");
+ParticleSystem* HoldItemOverItemBase::particlesOf(Node* n) {
+    Node* holder = n ? n->childNamed("ParticleHolder") : nullptr;
     return holder ? holder->get<ParticleSystem>() : nullptr;
 }
 

@@ -142,7 +142,11 @@ private:
     ItemDragScriptBase* drag() const;
     LevelManagerBase* levelManager() const;
     bool allItemsDone() const;
-    ParticleSystem* toolParticles() const;
+    ParticleSystem* toolParticles() const { return particlesOf(&node()); }
+    // The effect of a node's child "ParticleHolder" (the tool's own, or a target's).
+    static ParticleSystem* particlesOf(Node* n);
+    // This tool's done mark, as the game keeps it (the shelf marker's animator, or itemDoneMark).
+    Animator* doneMark() const;
     Animator* checkIcon() const;
     Animator* companion() const;
     void playOnAnim(const std::string& state);

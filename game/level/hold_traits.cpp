@@ -64,19 +64,8 @@ constexpr HoldTraits kFoot = handLike(true);
 }  // namespace
 
 const HoldTraits& holdTraits(GameId game) {
-    switch (game) {
-        case GameId::Hospital:
-            return kHospital;
-        case GameId::Dentist:
-            return kDentist;
-        case GameId::Ear:
-            return kEar;
-        case GameId::Hand:
-            return kHand;
-        case GameId::Foot:
-            return kFoot;
-    }
-    return kHospital;
+    static constexpr HoldTraits rows[5] = {kHospital, kDentist, kEar, kHand, kFoot};
+    return rows[static_cast<int>(game)];
 }
 
 }  // namespace tw::game

@@ -48,20 +48,8 @@ DragTraits footTraits() {
 }  // namespace
 
 const DragTraits& dragTraits(GameId game) {
-    static const DragTraits hospital = hospitalTraits(), picker = pickerTraits(), hand = handTraits(),
-                            foot = footTraits();
-    switch (game) {
-        case GameId::Hospital:
-            return hospital;
-        case GameId::Dentist:
-        case GameId::Ear:
-            return picker;
-        case GameId::Hand:
-            return hand;
-        case GameId::Foot:
-            return foot;
-    }
-    return hospital;
+    static const DragTraits rows[5] = {hospitalTraits(), pickerTraits(), pickerTraits(), handTraits(), footTraits()};
+    return rows[static_cast<int>(game)];
 }
 
 void ItemDragScriptBase::describe(TypeBuilder<ItemDragScriptBase>& t) {

@@ -14,6 +14,7 @@
 #include "game/level/level_description.h"
 #include "game/level/level_manager.h"
 #include "game/level/tool_behaviour.h"
+#include "game/meta/node_search.h"
 #include "game/shell/global_variables.h"
 
 namespace tw::game {
@@ -29,13 +30,6 @@ std::vector<float> offsetsFor(const std::string& code) {
     return {};
 }
 constexpr float kTapingPairOffset = -70;
-
-Node* findNamed(Node& node, std::string_view name) {
-    if (node.name() == name) return &node;
-    for (size_t i = 0; i < node.childCount(); ++i)
-        if (Node* hit = findNamed(*node.child(i), name)) return hit;
-    return nullptr;
-}
 
 bool isHoldOver(const ToolBehaviour* tool) { return tool && tool->toolKind() == ToolBehaviour::Kind::HoldOver; }
 
@@ -56,7 +50,7 @@ void play(const Ref<Animator>& animator, const char* state) {
 
 Node* LevelManagerBase::dressingNode() const {
     for (const auto& root : world().roots())
-        if (Node* hit = findNamed(*root, kDressingItem)) return hit;
+        if (Node* hit = root->name() == kDressingItem ? root.get() : findNamed(*root, kDressingItem)) return hit;
     return nullptr;
 }
 

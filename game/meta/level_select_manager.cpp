@@ -36,16 +36,8 @@ void playState(Node* n, const char* state) {
 }  // namespace
 
 const LevelSelectTraits& levelSelectTraits(GameId game) {
-    switch (game) {
-        case GameId::Hospital:
-            return kHospital;
-        case GameId::Dentist:
-            return kDentist;
-        case GameId::Ear:
-            return kEar;
-        default:
-            return kNone;
-    }
+    static const LevelSelectTraits rows[5] = {kHospital, kDentist, kEar, kNone, kNone};
+    return rows[static_cast<int>(game)];
 }
 
 void LevelSelectManagerBase::describe(TypeBuilder<LevelSelectManagerBase>& t) {
