@@ -21,14 +21,6 @@ Component* componentWithField(const Node& n, std::string_view field, std::string
 }
 
 namespace {
-bool argFits(const std::string& kind, const OpArg& arg) {
-    if (kind.empty()) return true;
-    if (kind == "bool") return std::holds_alternative<bool>(arg) || std::holds_alternative<int>(arg);
-    if (kind == "int") return std::holds_alternative<int>(arg);
-    if (kind == "float") return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
-    return std::holds_alternative<std::string>(arg);
-}
-
 // Why a target node cannot take a property, or "" when it can.
 std::string targetProblem(const Node& target, TrackProperty p) {
     switch (p) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/world.h"
+
 namespace tw {
 
 std::string describeArg(const OpArg& a) {
@@ -11,9 +13,45 @@ std::string describeArg(const OpArg& a) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return std::to_string(f); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const NodeRef& n) const {
+            return n ? "node '" + n->path() + "'" : std::string("a node that is gone");
+        }
     };
     return std::visit(V{}, a);
 }
+
+bool argFits(const std::string& kind, const OpArg& arg) {
+    if (kind.empty()) return true;  // the operation ignores its argument
+    if (kind == "bool") return std::holds_alternative<bool>(arg) || std::holds_alternative<int>(arg);
+    if (kind == "int") return std::holds_alternative<int>(arg);
+    if (kind == "float") return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+    // No argument is no node: ShowMenu() with nothing hides the current menu.
+    if (kind == "node")
+        return std::holds_alternative<std::string>(arg) || std::holds_alternative<NodeRef>(arg) ||
+               std::holds_alternative<std::monostate>(arg);
+    return std::holds_alternative<std::string>(arg);
+}
+
+namespace detail {
+bool resolveNodeArg(const Component& c, const OpArg& arg, Node*& out, std::string& why) {
+    out = nullptr;
+    if (std::holds_alternative<std::monostate>(arg)) return true;
+    if (auto* ref = std::get_if<NodeRef>(&arg)) {
+        out = ref->get();
+        if (!out) why = "its node is gone";
+        return out != nullptr;
+    }
+    auto* path = std::get_if<std::string>(&arg);
+    if (!path) {
+        why = "needs a node argument, got " + describeArg(arg);
+        return false;
+    }
+    if (path->empty()) return true;
+    out = c.world().findQuiet(*path);
+    if (!out) why = "no node '" + *path + "' in scene '" + c.world().activeSceneName() + "'";
+    return out != nullptr;
+}
+}  // namespace detail
 
 namespace detail {
 namespace {

@@ -65,8 +65,12 @@ public:
 // Maps nodes of an original subtree to their copies during instantiate; outside nodes map to themselves.
 using CloneMap = std::function<Node*(Node*)>;
 
-using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
+// An operation's argument. A node argument is written as a path; a binding loaded from a file holds the node
+// it resolved to (NodeRef), a call from code or an animation event passes the path itself.
+using OpArg = std::variant<std::monostate, bool, int, float, std::string, NodeRef>;
 std::string describeArg(const OpArg& a);
+// Whether an argument can be passed to an operation whose argument is of kind ("" takes anything).
+bool argFits(const std::string& kind, const OpArg& arg);
 
 struct FieldInfo {
     std::string name;
@@ -77,7 +81,7 @@ struct FieldInfo {
 
 struct OpInfo {
     std::string name;
-    std::string argKind;  // "", "bool", "int", "float", "text"
+    std::string argKind;  // "", "bool", "int", "float", "text", "node"
     std::function<void(Component&, const OpArg&)> call;
 };
 

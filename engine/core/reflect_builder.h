@@ -205,10 +205,15 @@ bool convertArg(const OpArg& arg, A& out) {
     }
     return false;
 }
+// A node argument: nothing or "" is no node (nullptr); a path is looked up from the scene root; a path that
+// names no node, or a node that is gone, is logged by the caller and the operation is not called.
+bool resolveNodeArg(const Component& c, const OpArg& arg, Node*& out, std::string& why);
+
 template <class A>
 constexpr const char* argKind() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return "bool";
+    if constexpr (std::is_same_v<D, Node*>) return "node";
+    else if constexpr (std::is_same_v<D, bool>) return "bool";
     else if constexpr (std::is_integral_v<D>) return "int";
     else if constexpr (std::is_floating_point_v<D>) return "float";
     else return "text";
@@ -226,6 +231,19 @@ template <class T>
 template <class R, class A>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
     std::string opName = name;
+    if constexpr (std::is_same_v<std::decay_t<A>, Node*>) {
+        info_.ops.push_back({name, "node", [fn, opName](Component& c, const OpArg& arg) {
+                                 Node* target = nullptr;
+                                 std::string why;
+                                 if (!detail::resolveNodeArg(c, arg, target, why)) {
+                                     log::error("Operation '", opName, "' on ", c.typeName(), " '", c.node().path(),
+                                                "': ", why, "; nothing done");
+                                     return;
+                                 }
+                                 (static_cast<T&>(c).*fn)(target);
+                             }});
+        return *this;
+    }
     info_.ops.push_back({name, detail::argKind<A>(), [fn, opName](Component& c, const OpArg& arg) {
                              std::decay_t<A> value{};
                              if (!detail::convertArg(arg, value)) {

@@ -34,13 +34,6 @@ Component* bindingTarget(Node& target, const OpBinding& b, std::string* why) {
     return nullptr;
 }
 
-bool argFits(const std::string& kind, const OpArg& arg) {
-    if (kind.empty()) return true;  // the operation ignores its argument
-    if (kind == "bool") return std::holds_alternative<bool>(arg) || std::holds_alternative<int>(arg);
-    if (kind == "int") return std::holds_alternative<int>(arg);
-    if (kind == "float") return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
-    return std::holds_alternative<std::string>(arg);
-}
 }  // namespace
 
 bool invokeBinding(const OpBinding& b, const Node& from) {
@@ -93,14 +86,24 @@ struct FieldCodec<OpBinding> {
             Component* c = n ? bindingTarget(*n, v, nullptr) : nullptr;
             if (!c) return;
             const OpInfo* op = c->typeInfo().op(v.op);
-            if (!argFits(op->argKind, v.arg))
+            if (!argFits(op->argKind, v.arg)) {
                 ctx.error("operation '" + v.op + "' of " + c->typeName() + " needs a " + op->argKind + " argument, got " +
                           describeArg(v.arg));
+                return;
+            }
+            // A node argument is a path like the target's, resolved (and checked) with the rest of the file. One
+            // that does not resolve stays a path: the click logs it and does nothing.
+            auto* path = std::get_if<std::string>(&v.arg);
+            if (op->argKind == "node" && path && !path->empty())
+                ctx.deferNode(*path, [&v](Node* argNode) {
+                    if (argNode) v.arg = NodeRef(argNode);
+                });
         });
     }
     static void copy(const OpBinding& s, OpBinding& d, const CloneMap& map) {
         d = s;
         d.target = NodeRef(map(s.target.get()));
+        if (auto* n = std::get_if<NodeRef>(&d.arg)) *n = NodeRef(map(n->get()));
     }
 };
 

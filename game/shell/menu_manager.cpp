@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/meta/rate.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu.h"
@@ -85,8 +86,6 @@ MenuTraits footTraits() {
     return t;
 }
 
-const char* flag(bool b) { return b ? "True" : "False"; }
-
 }  // namespace
 
 const MenuTraits& menuTraits(GameId game) {
@@ -110,21 +109,21 @@ void MenuManagerBase::describe(TypeBuilder<MenuManagerBase>& t) {
         .field("crossPromotionInterstitial", &MenuManagerBase::crossPromotionInterstitial)
         .field("specialOfferPopUp", &MenuManagerBase::specialOfferPopUp)
         .field("exitPopUp", &MenuManagerBase::exitPopUp);
-    t.op("ShowMenu", &MenuManagerBase::showMenuAt)
-        .op("CloseMenu", &MenuManagerBase::closeMenuAt)
-        .op("ShowPopUpMenu", &MenuManagerBase::showPopUpAt)
-        .op("ClosePopUpMenu", &MenuManagerBase::closePopUpAt)
-        .op("EnableObject", &MenuManagerBase::enableAt)
-        .op("DisableObject", &MenuManagerBase::disableAt)
-        .op("LoadScene", &MenuManagerBase::loadAt)
-        .op("LoadSceneAsync", &MenuManagerBase::loadAsyncAt)
-        .op("OpenLevelScene", &MenuManagerBase::openLevelAt)
-        .op("LoadSceneWithLoading", &MenuManagerBase::loadWithLoadingAt)
-        .op("ShowMessage", &MenuManagerBase::messageAt)
-        .op("ShowPopUpMessageTitleText", &MenuManagerBase::messageTitleAt)
-        .op("ShowPopUpDialogTitleText", &MenuManagerBase::dialogTitleAt)
-        .op("ShowPopUpMessageCustomMessageText", &MenuManagerBase::messageTextAt)
-        .op("ShowPopUpDialogCustomMessageText", &MenuManagerBase::dialogTextAt)
+    t.op("ShowMenu", &MenuManagerBase::ShowMenu)
+        .op("CloseMenu", &MenuManagerBase::CloseMenu)
+        .op("ShowPopUpMenu", &MenuManagerBase::ShowPopUpMenu)
+        .op("ClosePopUpMenu", &MenuManagerBase::ClosePopUpMenu)
+        .op("EnableObject", &MenuManagerBase::EnableObject)
+        .op("DisableObject", &MenuManagerBase::DisableObject)
+        .op("LoadScene", &MenuManagerBase::LoadScene)
+        .op("LoadSceneAsync", &MenuManagerBase::LoadSceneAsync)
+        .op("OpenLevelScene", &MenuManagerBase::OpenLevelScene)
+        .op("LoadSceneWithLoading", &MenuManagerBase::LoadSceneWithLoading)
+        .op("ShowMessage", &MenuManagerBase::ShowMessage)
+        .op("ShowPopUpMessageTitleText", &MenuManagerBase::ShowPopUpMessageTitleText)
+        .op("ShowPopUpDialogTitleText", &MenuManagerBase::ShowPopUpDialogTitleText)
+        .op("ShowPopUpMessageCustomMessageText", &MenuManagerBase::ShowPopUpMessageCustomMessageText)
+        .op("ShowPopUpDialogCustomMessageText", &MenuManagerBase::ShowPopUpDialogCustomMessageText)
         .op("ToggleSound", &MenuManagerBase::ToggleSound)
         .op("PlayButtonClickSound", &MenuManagerBase::PlayButtonClickSound)
         .op("RateButtonClicked", &MenuManagerBase::RateButtonClicked)
@@ -165,17 +164,7 @@ void MenuManagerBase::awake() {
                     image->setSprite(sounds->musicOffSprite.name);
         }
     }
-    startCoroutine(arrivalSequence(), "Arrival");
-}
-
-Task MenuManagerBase::arrivalSequence() {
-    if (!loadingHolder || !globals(world(), game()).playLoadingDepart) co_return;
-    setCurtainBlocksInput(true);
-    if (Animator* a = curtainAnimator()) a->play(kLoadingDeparting);
-    co_await wait(kArrivalSeconds);
-    // Patient selection keeps the curtain up until its unlock animation is over.
-    if (traits().arrivalAlwaysReleases || !globals(world(), game()).playCharacterUnlockAnimation)
-        setCurtainBlocksInput(false);
+    scenes.arrive();
 }
 
 void MenuManagerBase::start() {
@@ -201,8 +190,7 @@ void MenuManagerBase::start() {
         if (n) n->setActive(false);
     if (t.showMenuOnStart && !inScene(v.scenes.map) && currentMenu) ShowMenu(currentMenu.get());
     // Cleared before the rate prompt opens, so that the prompt holds the popup lock like any other popup.
-    popupOpened = false;
-    popupFullyOpened = false;
+    popups.release();
     if (mainMenu) rateOnMainMenu();
 }
 
@@ -230,16 +218,13 @@ void MenuManagerBase::update() {
     const GameVariant& v = variant(game());
     const MenuTraits& t = traits();
     std::string_view leaveFrom = t.backFromLevel ? v.scenes.level : v.scenes.characterSelect;
-    if (!popupOpened && !popupFullyOpened && inScene(leaveFrom)) {
+    if (!popups.popupOpened && !popups.popupFullyOpened && inScene(leaveFrom))
         LoadScene(std::string(v.scenes.mainMenu));
-    } else if (popupFullyOpened) {
-        Node* popup = currentPopUpMenu.get();
-        if (popup && std::find(t.backKeepsOpen.begin(), t.backKeepsOpen.end(), popup->name()) == t.backKeepsOpen.end())
-            ClosePopUpMenu(popup);
-    }
+    else
+        popups.closeOnBack();
 }
 
-// ---- Menus and popups -------------------------------------------------------------------------------------------
+// ---- Menus --------------------------------------------------------------------------------------------------
 
 void MenuManagerBase::ShowMenu(Node* menu) {
     log::info("ShowMwnu   ", menu ? menu->name() : std::string());
@@ -260,116 +245,6 @@ void MenuManagerBase::CloseMenu(Node* menu) {
     menu->setActive(false);
 }
 
-bool MenuManagerBase::isOverlay(const Node& menu) const {
-    const MenuTraits& t = traits();
-    bool named = menu.name() == kVideoNotAvailable || (t.watchVideoDialogOverlays && menu.name() == kWatchVideoDialog);
-    return named && (!t.overlaysOnlyInLevel || inLevel());
-}
-
-void MenuManagerBase::ShowPopUpMenu(Node* menu) {
-    if (!menu) {
-        log::warn("ShowPopUpMenu: no popup node");
-        return;
-    }
-    const MenuTraits& t = traits();
-    if (t.logShowPopUp) {
-        log::info(menu->name());
-        log::info("popupOpened: ", flag(popupOpened));
-        log::info("popupFullyOpened: ", flag(popupFullyOpened));
-    }
-    if (!popupOpened && !popupFullyOpened) {
-        popupOpened = true;
-        uint64_t serial = ++lockSerial_;
-        if (t.breathParticle && inLevel()) breathParticleActive(false);
-        menu->setActive(true);
-        currentPopUpMenu = NodeRef(menu);
-        MenuBase::setOpenOn(menu, true);
-        startCoroutine(fullyOpenAfter(serial));
-    }
-    if (isOverlay(*menu)) {
-        menu->setActive(true);
-        currentPopUpMenu = NodeRef(menu);
-        MenuBase::setOpenOn(menu, true);
-    }
-}
-
-Task MenuManagerBase::fullyOpenAfter(uint64_t serial) {
-    co_await wait(kFullyOpenDelay);
-    // Only the popup that took the lock then may be declared fully open, not one that took it since.
-    if (popupOpened && serial == lockSerial_) popupFullyOpened = true;
-}
-
-void MenuManagerBase::ClosePopUpMenu(Node* menu) {
-    log::info("ClosePopUpMenu");
-    if (!menu) return;
-    startCoroutine(hideSequence(NodeRef(menu), lockSerial_));
-}
-
-Task MenuManagerBase::hideSequence(NodeRef menuRef, uint64_t serial) {
-    Node* menu = menuRef.get();
-    if (!menu) co_return;
-    MenuBase::setOpenOn(menu, false);
-    bool overlay = isOverlay(*menu);
-    bool nailPanel = menu->name().find("NailPanel") != std::string::npos;
-    co_await wait(nailPanel ? kNailPanelHideWait : traits().hideWait);
-
-    menu = menuRef.get();
-    if (serial != lockSerial_) {
-        // The lock was released and taken by a newer popup meanwhile: this hide must not release that one.
-        if (menu && menu != currentPopUpMenu.get()) menu->setActive(false);
-        co_return;
-    }
-    if (overlay && inLevel()) {
-        restoreUnderOverlay();
-    } else {
-        popupOpened = false;
-        popupFullyOpened = false;
-    }
-    const MenuTraits& t = traits();
-    if (t.breathParticle && inLevel()) breathParticleActive(true);
-    if (t.reenablesBackButton && inScene(variant(game()).scenes.select)) {
-        if (Node* back = findActiveNodeNamed(world(), "BackButton"))
-            if (auto* button = back->get<Button>()) {
-                button->setEnabled(true);
-                button->interactable = true;
-            }
-    }
-    if (menu) menu->setActive(false);
-}
-
-void MenuManagerBase::restoreUnderOverlay() {
-    Node* under = nullptr;
-    auto firstActive = [&under](std::initializer_list<const NodeRef*> candidates) {
-        for (const NodeRef* c : candidates)
-            if (Node* n = c->get(); n && n->activeInHierarchy()) {
-                under = n;
-                return;
-            }
-    };
-    switch (traits().restore) {
-        case MenuTraits::Restore::ToolPickers:
-            firstActive({&plastersPopup, &hammersPopup, &thermometersPopup, &magicPotionPanel});
-            break;
-        case MenuTraits::Restore::DentistPickers:
-            firstActive({&hammersPopup, &thermometersPopup, &colorsPopup, &stickersPopup});
-            break;
-        case MenuTraits::Restore::PlastersByName:
-            under = findActiveNodeNamed(world(), "PlastersPopup");
-            break;
-    }
-    if (under) {
-        currentPopUpMenu = NodeRef(under);  // the picker underneath keeps the lock
-        return;
-    }
-    // Nothing underneath: the message held the lock itself and must give it back.
-    popupOpened = false;
-    popupFullyOpened = false;
-}
-
-void MenuManagerBase::breathParticleActive(bool on) {
-    if (Node* n = breathParticle.get()) n->setActive(on);
-}
-
 void MenuManagerBase::EnableObject(Node* node) {
     if (node && !node->activeSelf()) node->setActive(true);
 }
@@ -379,14 +254,64 @@ void MenuManagerBase::DisableObject(Node* node) {
     if (node && node->activeSelf()) node->setActive(false);
 }
 
-Node* MenuManagerBase::resolve(const std::string& path) const {
-    if (path.empty()) return nullptr;
-    if (Node* n = node().find(path)) return n;
-    if (Node* n = world().findQuiet(path)) return n;
-    if (path.find('/') == std::string::npos)
-        if (Node* n = findActiveNodeNamed(world(), path)) return n;
-    log::error("Menu manager: no node '", path, "' in scene '", world().activeSceneName(), "'");
-    return nullptr;
+bool MenuManagerBase::inScene(std::string_view sceneName) const {
+    return !sceneName.empty() && world().activeSceneName() == sceneName;
+}
+
+bool MenuManagerBase::inLevel() const { return inScene(variant(game()).scenes.level); }
+
+void MenuManagerBase::LoadScene(const std::string& levelName) {
+    if (levelName.empty()) {
+        log::error("Can't load scene: Level name to set");
+        return;
+    }
+    const SceneNames& s = variant(game()).scenes;
+    if (levelName == s.mainMenu && inScene(s.characterSelect)) globals(world(), game()).playLoadingDepart = false;
+    scenes.load(levelName);
+}
+
+void MenuManagerBase::LoadSceneAsync(const std::string& levelName) {
+    if (levelName.empty()) {
+        log::error("Can't load scene: Level name to set");
+        return;
+    }
+    scenes.load(levelName);
+}
+
+// ---- Messages ---------------------------------------------------------------------------------------------------
+
+void MenuManagerBase::ShowMessage(const std::string& message) { log::info(message); }
+
+void MenuManagerBase::setMessageText(const char* path, const std::string& text) {
+    Node* n = node().findOrLog(path);
+    if (!n) return;
+    if (auto* label = n->get<Text>())
+        label->setText(text);
+    else
+        log::error("Message popup: '", n->path(), "' has no text label");
+}
+
+void MenuManagerBase::ShowPopUpMessage(const std::string& title, const std::string& text) {
+    setMessageText(kMessageHeader, title);
+    setMessageText(kMessageText, text);
+    ShowPopUpMenu(node().findOrLog(kMessagePopup));
+}
+
+void MenuManagerBase::ShowPopUpDialog(const std::string& title, const std::string& text) {
+    ShowPopUpMessage(title, text);
+}
+
+void MenuManagerBase::ShowPopUpMessageTitleText(const std::string& title) { setMessageText(kMessageHeader, title); }
+
+void MenuManagerBase::ShowPopUpDialogTitleText(const std::string& title) { setMessageText(kMessageHeader, title); }
+
+void MenuManagerBase::ShowPopUpMessageCustomMessageText(const std::string& text) {
+    setMessageText(kMessageText, text);
+    ShowPopUpMenu(node().findOrLog(kMessagePopup));
+}
+
+void MenuManagerBase::ShowPopUpDialogCustomMessageText(const std::string& text) {
+    ShowPopUpMessageCustomMessageText(text);
 }
 
 TW_REGISTER_GAME_COPIES(MenuManager, MenuManagerBase)

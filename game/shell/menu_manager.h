@@ -1,12 +1,12 @@
 #pragma once
-// The menu manager of a scene (one per scene, on the node "Canvas"): switches menus, opens popups one at a
-// time, closes them after their hide animation, moves between the game's scenes behind the loading curtain,
-// handles the back key and carries the buttons' actions (home, play, next patient, exit, rate).
-//
-// Popup lock: a popup opened through ShowPopUpMenu holds the lock (popupOpened, then popupFullyOpened 1.2 s
-// later) until the end of its hide sequence; while it is held every other ShowPopUpMenu is ignored, except the
-// "VideoNotAvailable" message (and "WatchVideoDialog" in the dentist and ear treatment scenes), which opens
-// over the popup that holds the lock.
+// The menu manager of a scene (one per scene, on the node "Canvas"): switches menus, opens popups, moves between
+// the game's scenes, handles the back key and carries the buttons' actions (home, play, next patient, exit, rate).
+// Each concern keeps its rules in one place:
+//   popup_lock.h        one popup at a time, the overlay messages, what the back key closes
+//   scene_transition.h  loads, the loading curtain and the arrival
+//   menu_buttons.cpp    the buttons' actions
+//   menu_manager.cpp    fields and operations, the first frame, menus and the message popup
+// Operations that take a node are given a path from the scene root ("PopUps/PopUpRate") in files.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +15,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "game/shell/popup_lock.h"
+#include "game/shell/scene_transition.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/game_id.h"
 #include "game/variants/game_copies.h"
@@ -53,14 +55,6 @@ const MenuTraits& menuTraits(GameId game);
 class MenuManagerBase : public Behaviour, public SoundButtonOwner {
     TW_COMPONENT(MenuManagerBase)
 public:
-    static constexpr double kFullyOpenDelay = 1.2;
-    static constexpr double kNailPanelHideWait = 0.2;
-    static constexpr double kCurtainSeconds = 2.0;
-    static constexpr double kArrivalSeconds = 1.0;
-    static constexpr const char* kLoadingArriving = "LoadingArriving";
-    static constexpr const char* kLoadingDeparting = "LoadingDeparting";
-    static constexpr const char* kVideoNotAvailable = "VideoNotAvailable";
-    static constexpr const char* kWatchVideoDialog = "WatchVideoDialog";
     static constexpr const char* kStoreLink = "market://details?id=";
     static constexpr const char* kMessagePopup = "PopUps/PopUpMessage";
     static constexpr const char* kMessageHeader = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
@@ -80,10 +74,9 @@ public:
     NodeRef crossPromotionInterstitial;  // "PopUps/PopUpInterstitial"
     NodeRef specialOfferPopUp;           // "PopUps/SpecialOfferPopUp" (dentist, ear)
     NodeRef exitPopUp;                   // "PopUps/PopUpDialog" (dentist, ear, hand)
-    // Run time.
-    NodeRef currentPopUpMenu;  // the popup opened last
-    bool popupOpened = false;
-    bool popupFullyOpened = false;
+    // The concerns the operations below hand their work to.
+    PopupLock popups{*this};
+    SceneTransition scenes{*this};
 
     static void describe(TypeBuilder<MenuManagerBase>& t);
     virtual GameId game() const = 0;
@@ -100,21 +93,22 @@ public:
     // Menus and popups. A null node is ignored.
     void ShowMenu(Node* menu);
     void CloseMenu(Node* menu);
-    void ShowPopUpMenu(Node* menu);
-    void ClosePopUpMenu(Node* menu);
+    void ShowPopUpMenu(Node* menu) { popups.show(menu); }
+    void ClosePopUpMenu(Node* menu) { popups.close(menu); }
     void EnableObject(Node* node);
     void DisableObject(Node* node);
 
     // Scenes. A name outside the build list is logged ("Can't load scene: ...") and the current scene stays.
     void LoadScene(const std::string& levelName);
     void LoadSceneAsync(const std::string& levelName);
-    void OpenLevelScene(const std::string& levelName);
-    // Closes the curtain, waits 2 s, loads the scene; without a curtain node nothing happens.
-    void LoadSceneWithLoading(const std::string& sceneName);
-    bool curtainRunning() const;
+    void OpenLevelScene(const std::string& levelName) { scenes.load(levelName); }
+    void LoadSceneWithLoading(const std::string& sceneName) { scenes.loadBehindCurtain(sceneName); }
+    bool curtainRunning() const { return scenes.curtainRunning(); }
     // The curtain's canvas group blocks input or lets it through (patient selection releases it, for one).
-    void setCurtainBlocksInput(bool block);
-    bool curtainBlocksInput() const;
+    void setCurtainBlocksInput(bool block) { scenes.setCurtainBlocksInput(block); }
+    bool curtainBlocksInput() const { return scenes.curtainBlocksInput(); }
+    bool inScene(std::string_view sceneName) const;
+    bool inLevel() const;
 
     // Messages.
     void ShowMessage(const std::string& message);
@@ -142,42 +136,10 @@ public:
     bool unlockFinishedPatient();
 
 private:
-    Node* resolve(const std::string& path) const;
-    bool inScene(std::string_view sceneName) const;
-    bool inLevel() const;
-    bool isOverlay(const Node& menu) const;
-    bool tryLoad(const std::string& name);
     void rateOnMainMenu();
-    void restoreUnderOverlay();
-    void breathParticleActive(bool on);
     void leaveToHub();
     void quitApplication();
-    Animator* curtainAnimator() const;
-    Task fullyOpenAfter(uint64_t serial);
-    Task hideSequence(NodeRef menu, uint64_t serial);
-    Task curtainSequence(std::string sceneName);
-    Task arrivalSequence();
     void setMessageText(const char* path, const std::string& text);
-
-    // Path forms of the node operations, for buttons and animation events.
-    void showMenuAt(std::string path) { ShowMenu(resolve(path)); }
-    void closeMenuAt(std::string path) { CloseMenu(resolve(path)); }
-    void showPopUpAt(std::string path) { ShowPopUpMenu(resolve(path)); }
-    void closePopUpAt(std::string path) { ClosePopUpMenu(resolve(path)); }
-    void enableAt(std::string path) { EnableObject(resolve(path)); }
-    void disableAt(std::string path) { DisableObject(resolve(path)); }
-    void loadAt(std::string name) { LoadScene(name); }
-    void loadAsyncAt(std::string name) { LoadSceneAsync(name); }
-    void openLevelAt(std::string name) { OpenLevelScene(name); }
-    void loadWithLoadingAt(std::string name) { LoadSceneWithLoading(name); }
-    void messageAt(std::string m) { ShowMessage(m); }
-    void messageTitleAt(std::string t) { ShowPopUpMessageTitleText(t); }
-    void dialogTitleAt(std::string t) { ShowPopUpDialogTitleText(t); }
-    void messageTextAt(std::string t) { ShowPopUpMessageCustomMessageText(t); }
-    void dialogTextAt(std::string t) { ShowPopUpDialogCustomMessageText(t); }
-
-    // Bumped whenever a popup takes the lock; a wait or hide started under an older value is stale.
-    uint64_t lockSerial_ = 0;
 };
 
 TW_DECLARE_GAME_COPIES(MenuManager, MenuManagerBase)

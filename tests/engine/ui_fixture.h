@@ -65,7 +65,11 @@ struct FakeLoad : LoadContext {
     }
     void load(Component& c, const char* field, const nlohmann::json& j) {
         c.typeInfo().field(field)->load(c, j, *this);
-        for (auto& [p, f] : deferred) f(w.findQuiet(p));
+        // Index loop: an assignment may ask for more paths, as in the real loader.
+        for (size_t i = 0; i < deferred.size(); ++i) {
+            auto [p, f] = deferred[i];
+            f(w.findQuiet(p));
+        }
         deferred.clear();
     }
 };

@@ -458,6 +458,46 @@ TEST(UiButton, BindingsReportBadFilesAndMissingTargets) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(UiButton, NodeArgumentsAreResolvedPathsAndAMissingOneDoesNothing) {
+    Ui ui;
+    Log log;
+    Node& menu = ui.w.createNode("Menu");
+    Probe& probe = menu.add<Probe>();
+    probe.log = &log;
+    Node& popups = ui.w.createNode("PopUps");
+    Node& rate = ui.w.createNode("PopUpRate", &popups);
+    Button& button = ui.node("B", nullptr, {10, 10}).add<Button>();
+    FakeLoad ctx(ui.w);
+    ctx.load(button, "onClick", nlohmann::json::parse(R"([{"target": "Menu", "op": "Show", "arg": "PopUps/PopUpRate"},
+                                                          {"target": "Menu", "op": "Show"},
+                                                          {"target": "Menu", "op": "Show", "arg": "PopUps/Nowhere"},
+                                                          {"target": "Menu", "op": "Show", "arg": 3}])"));
+    ASSERT_EQ(ctx.errors.size(), 1u) << testing::PrintToString(ctx.errors);
+    EXPECT_NE(ctx.errors[0].find("needs a node argument, got 3"), std::string::npos) << ctx.errors[0];
+    EXPECT_EQ(std::get<NodeRef>(button.onClick[0].arg).get(), &rate) << "resolved once, when the file is read";
+
+    log::Capture cap;
+    button.click();
+    EXPECT_EQ(log, (Log{":show PopUpRate", ":show none"})) << "the missing path and the number call nothing";
+    EXPECT_TRUE(cap.contains("no node 'PopUps/Nowhere' in scene"));
+
+    // From code or an animation event the path is looked up when the call is made, from the scene root.
+    log.clear();
+    cap.clear();
+    EXPECT_TRUE(callOperation(probe, "Show", std::string("PopUps")));
+    callOperation(probe, "Show", std::string("PopUpRate"));  // not a root: a path, not a name search
+    EXPECT_EQ(log, (Log{":show PopUps"}));
+    EXPECT_TRUE(cap.contains("Operation 'Show' on Probe 'Menu': no node 'PopUpRate'"));
+
+    // A bound node that is destroyed is gone, not a dangling pointer.
+    log.clear();
+    ui.w.destroyImmediate(&popups);
+    cap.clear();
+    button.click();
+    EXPECT_EQ(log, (Log{":show none"}));
+    EXPECT_TRUE(cap.contains("its node is gone"));
+}
+
 TEST(UiButton, InstantiateRetargetsBindingsInsideTheCopy) {
     Ui ui;
     Node& panel = ui.node("Panel", nullptr, {100, 100});

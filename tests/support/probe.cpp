@@ -9,7 +9,8 @@ void Probe::describe(tw::TypeBuilder<Probe>& t) {
         .field("number", &Probe::number)
         .field("target", &Probe::target)
         .op("Poke", &Probe::Poke)
-        .op("PokeWith", &Probe::PokeWith);
+        .op("PokeWith", &Probe::PokeWith)
+        .op("Show", &Probe::Show);
 }
 
 std::vector<std::string> only(const std::vector<std::string>& log, const std::string& suffix) {

@@ -41,6 +41,7 @@ public:
     void onTriggerExit(tw::BoxCollider& o) override { note("exit " + o.node().name()); }
     void Poke() { note("poke"); }
     void PokeWith(int n) { note("poke " + std::to_string(n)); }
+    void Show(tw::Node* n) { note("show " + (n ? n->name() : std::string("none"))); }
 };
 
 // Only entries of one kind ("update", "enter X", ...) from a hook log.

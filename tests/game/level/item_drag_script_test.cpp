@@ -371,7 +371,7 @@ protected:
         drag->draggingSpeed = 1e6f;
         drag->ItemDragAwake();
     }
-    bool opened() const { return menus->currentPopUpMenu == NodeRef(popup); }
+    bool opened() const { return menus->popups.currentPopUpMenu == NodeRef(popup); }
 };
 
 TEST_F(PickerTest, AQuickTapNearHomeOpensThePicker) {

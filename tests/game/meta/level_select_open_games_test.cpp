@@ -85,13 +85,13 @@ TEST(LevelSelectOpenGames, TheVideoRewardPopupOpensAndClosesThroughTheMenuManage
     lsm(w).ShowVideoRewardPopup();
     EXPECT_TRUE(popup->activeSelf());
     EXPECT_TRUE(popup->get<MenuBase>()->isOpen());
-    EXPECT_EQ(w.menu().currentPopUpMenu.get(), popup);
+    EXPECT_EQ(w.menu().popups.currentPopUpMenu.get(), popup);
     lsm(w).ShowVideoReward();
     lsm(w).CloseVideoRewardPopup();
     EXPECT_FALSE(popup->get<MenuBase>()->isOpen());
     w.run(0.5);
     EXPECT_FALSE(popup->activeSelf());
-    EXPECT_FALSE(w.menu().popupOpened);
+    EXPECT_FALSE(w.menu().popups.popupOpened);
 }
 
 }  // namespace

@@ -211,10 +211,10 @@ TEST_F(RateTest, OpensAndClosesThroughTheMenuManager) {
         t.run(0.55);
         EXPECT_TRUE(logged.contains("ClosePopUpMenu"));
         EXPECT_EQ(anim->currentStateName(), "Close");
-        EXPECT_TRUE(manager->popupOpened);
+        EXPECT_TRUE(manager->popups.popupOpened);
         t.run(g.hideWait + 0.05);
         EXPECT_FALSE(popupOpen());
-        EXPECT_FALSE(manager->popupOpened);
+        EXPECT_FALSE(manager->popups.popupOpened);
     }
 }
 

@@ -152,7 +152,7 @@ TEST_F(MenuManagerTest, RatePromptAfterMoreThanFiveStartsNotOnSundaysAndNeverAft
         }
         EXPECT_FALSE(store->dirty()) << "the reset counter is saved at once";
         if (c.prompt) {
-            EXPECT_EQ(m.currentPopUpMenu.get(), popup("PopUpRate"));
+            EXPECT_EQ(m.popups.currentPopUpMenu.get(), popup("PopUpRate"));
             // The prompt holds the lock like every other popup.
             m.ShowPopUpMenu(popup("Settings"));
             EXPECT_FALSE(popup("Settings")->activeSelf());
@@ -314,9 +314,9 @@ TEST_F(MenuManagerTest, ExitPopupOpensFromTheMainMenuAndTheDentistsClosesAtOnce)
     EXPECT_TRUE(popup("PopUpDialog")->activeSelf());
     m.ExitPopUpHide();
     EXPECT_FALSE(popup("PopUpDialog")->activeSelf());
-    EXPECT_TRUE(m.popupOpened) << "the lock is released by the hide sequence";
+    EXPECT_TRUE(m.popups.popupOpened) << "the lock is released by the hide sequence";
     run(0.35);
-    EXPECT_FALSE(m.popupOpened);
+    EXPECT_FALSE(m.popups.popupOpened);
 
     MenuManagerBase& ear = enter("EarDoctorMainScene");
     ear.ExitPopUpShow();

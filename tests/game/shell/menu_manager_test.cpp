@@ -25,27 +25,27 @@ TEST_F(MenuManagerTest, OnePopupAtATimeAndTheLockLastsUntilTheEndOfTheHideWait) 
         m.ShowPopUpMenu(settings);
         EXPECT_TRUE(settings->activeSelf());
         EXPECT_TRUE(settings->get<MenuBase>()->isOpen());
-        EXPECT_TRUE(m.popupOpened);
+        EXPECT_TRUE(m.popups.popupOpened);
         run(0.5);
         m.ShowPopUpMenu(dialog);  // opening: ignored
         EXPECT_FALSE(dialog->activeSelf());
-        EXPECT_FALSE(m.popupFullyOpened);
+        EXPECT_FALSE(m.popups.popupFullyOpened);
         run(0.75);
-        EXPECT_TRUE(m.popupFullyOpened);
+        EXPECT_TRUE(m.popups.popupFullyOpened);
 
         m.ClosePopUpMenu(settings);
         EXPECT_FALSE(settings->get<MenuBase>()->isOpen());
         run(c.hideWait - 0.05);
-        EXPECT_TRUE(m.popupOpened && m.popupFullyOpened);
+        EXPECT_TRUE(m.popups.popupOpened && m.popups.popupFullyOpened);
         EXPECT_TRUE(settings->activeSelf());
         m.ShowPopUpMenu(dialog);  // still hiding: ignored
         EXPECT_FALSE(dialog->activeSelf());
         run(0.1);
-        EXPECT_FALSE(m.popupOpened || m.popupFullyOpened);
+        EXPECT_FALSE(m.popups.popupOpened || m.popups.popupFullyOpened);
         EXPECT_FALSE(settings->activeSelf());
         m.ShowPopUpMenu(dialog);
         EXPECT_TRUE(dialog->activeSelf());
-        EXPECT_EQ(m.currentPopUpMenu.get(), dialog);
+        EXPECT_EQ(m.popups.currentPopUpMenu.get(), dialog);
     }
 }
 
@@ -57,9 +57,9 @@ TEST_F(MenuManagerTest, NailPanelsHideInAFifthOfASecondInEveryGame) {
         m.ShowPopUpMenu(nail);
         m.ClosePopUpMenu(nail);
         run(0.15);
-        EXPECT_TRUE(m.popupOpened);
+        EXPECT_TRUE(m.popups.popupOpened);
         run(0.1);
-        EXPECT_FALSE(m.popupOpened);
+        EXPECT_FALSE(m.popups.popupOpened);
         EXPECT_FALSE(nail->activeSelf());
     }
 }
@@ -72,12 +72,12 @@ TEST_F(MenuManagerTest, AStaleHideOrWaitDoesNotTouchTheNextPopupsLock) {
     m.ShowPopUpMenu(first);
     m.ClosePopUpMenu(first);
     run(0.4);
-    ASSERT_FALSE(m.popupOpened);
+    ASSERT_FALSE(m.popups.popupOpened);
     m.ShowPopUpMenu(second);
     run(0.9);  // the first popup's wait ends here
-    EXPECT_FALSE(m.popupFullyOpened) << "the second popup is only 0.9 s old";
+    EXPECT_FALSE(m.popups.popupFullyOpened) << "the second popup is only 0.9 s old";
     run(0.4);
-    EXPECT_TRUE(m.popupFullyOpened);
+    EXPECT_TRUE(m.popups.popupFullyOpened);
 
     // A second close while the popup is hiding (a button pressed twice) must not release the lock of the popup
     // opened after the first close has finished.
@@ -85,10 +85,10 @@ TEST_F(MenuManagerTest, AStaleHideOrWaitDoesNotTouchTheNextPopupsLock) {
     run(0.2);
     m.ClosePopUpMenu(second);
     run(0.15);
-    ASSERT_FALSE(m.popupOpened);
+    ASSERT_FALSE(m.popups.popupOpened);
     m.ShowPopUpMenu(first);
     run(0.2);
-    EXPECT_TRUE(m.popupOpened);
+    EXPECT_TRUE(m.popups.popupOpened);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_FALSE(second->activeSelf());
 }
@@ -117,7 +117,7 @@ TEST_F(MenuManagerTest, VideoNotAvailableOpensOverAnOpenPopupWhereTheGameAllowsI
         m.ShowPopUpMenu(popup("Settings"));
         m.ShowPopUpMenu(popup(c.overlay));
         EXPECT_EQ(popup(c.overlay)->activeSelf(), c.opens);
-        EXPECT_EQ(m.currentPopUpMenu.get(), c.opens ? popup(c.overlay) : popup("Settings"));
+        EXPECT_EQ(m.popups.currentPopUpMenu.get(), c.opens ? popup(c.overlay) : popup("Settings"));
     }
 }
 
@@ -148,9 +148,9 @@ TEST_F(MenuManagerTest, ClosingTheMessageInTheTreatmentSceneHandsTheLockBackToTh
         m.ClosePopUpMenu(message);
         run(1.3);
         EXPECT_FALSE(message->activeSelf());
-        EXPECT_EQ(m.popupOpened, c.lockStays);
+        EXPECT_EQ(m.popups.popupOpened, c.lockStays);
         if (c.lockStays) {
-            EXPECT_EQ(m.currentPopUpMenu.get(), under);
+            EXPECT_EQ(m.popups.currentPopUpMenu.get(), under);
         }
         if (under) {
             EXPECT_TRUE(under->activeSelf());
@@ -192,7 +192,7 @@ TEST_F(MenuManagerTest, MessagePopupShowsTitleAndText) {
     EXPECT_EQ(world.findQuiet(body + "HeaderHolder/TextHeader")->get<Text>()->text, "PICTURE NOT SAVED");
     EXPECT_EQ(world.findQuiet(body + "ContentHolder/TextBG/TextMessage")->get<Text>()->text,
               "Galery folder could not be found.");
-    EXPECT_EQ(m.currentPopUpMenu.get(), popup("PopUpMessage"));
+    EXPECT_EQ(m.popups.currentPopUpMenu.get(), popup("PopUpMessage"));
     EXPECT_TRUE(popup("PopUpMessage")->activeSelf());
 }
 

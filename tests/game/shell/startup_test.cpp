@@ -575,7 +575,7 @@ TEST_F(AnimEventsTest, OpenPopupOpensTheMenuManagersDisabledObjectByIndex) {
     e.OpenPopup(1);
     EXPECT_TRUE(second.activeSelf());
     EXPECT_FALSE(first.activeSelf());
-    EXPECT_EQ(menu.currentPopUpMenu.get(), &second);
+    EXPECT_EQ(menu.popups.currentPopUpMenu.get(), &second);
 }
 
 // ---- switching games ----
