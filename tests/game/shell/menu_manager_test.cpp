@@ -288,5 +288,27 @@ TEST_F(MenuManagerTest, ShowMenuSwapsTheCurrentMenuAndTheLaterGamesShowItOnTheFi
     EXPECT_FALSE(withCurrentMenu("HospitalMainScene"));
 }
 
+// Buttons and animation events name the node an operation works on by its path from the scene root.
+TEST_F(MenuManagerTest, NodeOperationsTakeAScenePathAndAMissingOneChangesNothing) {
+    MenuManagerBase& m = enter("HospitalMainScene");
+    Node* dialog = popup("PopUpDialog");
+    EXPECT_TRUE(callOperation(m, "ShowMenu", std::string("Canvas/PopUps/PopUpDialog")));
+    EXPECT_EQ(m.currentMenu.get(), dialog);
+    EXPECT_TRUE(callOperation(m, "ShowPopUpMenu", std::string("Canvas/PopUps/Settings")));
+    EXPECT_EQ(m.popups.currentPopUpMenu.get(), popup("Settings"));
+
+    for (const char* op : {"ShowMenu", "CloseMenu", "ShowPopUpMenu", "ClosePopUpMenu", "EnableObject", "DisableObject"}) {
+        SCOPED_TRACE(op);
+        log::Capture logs;
+        callOperation(m, op, std::string("Canvas/PopUps/Nowhere"));
+        run(1.5);
+        EXPECT_TRUE(logs.contains("no node 'Canvas/PopUps/Nowhere'"));
+        EXPECT_EQ(m.currentMenu.get(), dialog) << "a missing menu must not hide the one on screen";
+        EXPECT_TRUE(dialog->activeSelf());
+        EXPECT_EQ(m.popups.currentPopUpMenu.get(), popup("Settings"));
+        EXPECT_TRUE(popup("Settings")->activeSelf() && m.popups.popupFullyOpened) << "the open popup keeps the lock";
+    }
+}
+
 }  // namespace
 }  // namespace tw::game::menutest
