@@ -13,23 +13,13 @@
 #include "game/level/item_drag_script.h"
 #include "game/level/level_description.h"
 #include "game/level/level_manager.h"
+#include "game/level/phase_layout.h"
 #include "game/level/tool_behaviour.h"
 #include "game/meta/node_search.h"
 #include "game/shell/global_variables.h"
 
 namespace tw::game {
 namespace {
-
-// Local x offsets of a phase's tools by its code; a code of any other text places nothing.
-std::vector<float> offsetsFor(const std::string& code) {
-    if (code == "1") return {0};
-    if (code == "2") return {-110, 70};  // the first is -70 for a taping tool
-    if (code == "3") return {-200, 0, 200};
-    if (code == "4") return {-210, -70, 70, 210};
-    if (code == "5") return {-280, -140, 0, 140, 280};
-    return {};
-}
-constexpr float kTapingPairOffset = -70;
 
 bool isHoldOver(const ToolBehaviour* tool) { return tool && tool->toolKind() == ToolBehaviour::Kind::HoldOver; }
 
@@ -126,8 +116,9 @@ bool LevelManagerBase::planLayout(const LevelDescription& level, std::vector<Pla
     size_t k = 0;
     for (int p = 0; p < level.numberOfPhases && size_t(p) < level.phaseCodes.size(); ++p) {
         const std::string& code = level.phaseCodes[size_t(p)];
-        std::vector<float> offsets = offsetsFor(code);
-        for (size_t slot = 0; slot < offsets.size(); ++slot) {
+        const PhaseCodeLayout* layout = phaseCodeLayout(code);
+        if (!layout) continue;
+        for (size_t slot = 0; slot < layout->offsets.size(); ++slot) {
             if (k >= thisCharacterItemsIndices.size()) {
                 log::error(where, "phase ", p + 1, " (code \"", code, "\") needs list position ", k,
                            " but the list has ", thisCharacterItemsIndices.size(), " tools; no treatment set up");
@@ -136,8 +127,9 @@ bool LevelManagerBase::planLayout(const LevelDescription& level, std::vector<Pla
             Node* tool = allItems[size_t(thisCharacterItemsIndices[k])].get();
             ToolBehaviour* behaviour = laidOutTool(tool);
             if (!behaviour) break;  // ends this phase; the next phase starts with the same entry
-            float offset = offsets[slot];
-            if (code == "2" && slot == 0 && !isHoldOver(behaviour)) offset = kTapingPairOffset;
+            float offset = layout->offsets[slot];
+            if (layout->marks == LayoutMarks::FirstSingleHoldOver && slot == 0 && !isHoldOver(behaviour))
+                offset = kTapingPairOffset;
             plan.push_back({p, int(k), int(slot), tool, float(distanceBetweenPhases) * float(p) + offset});
             ++k;
         }
@@ -181,25 +173,29 @@ void LevelManagerBase::applyLayout(const std::vector<Placement>& plan, int patie
         else
             log::warn("Tool '", tool->path(), "' has no drag behaviour; it cannot be moved");
 
-        const std::string& code = phaseCodes[size_t(at.phase)];
-        if (code == "1") {
-            if (isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
-            placeMarker(tool);
-        } else if (code == "2") {
-            if (at.slot == 0 && isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
-            placeMarker(tool);
-        } else if (code == "3") {
-            if (at.phase == 0) {
-                giveMarker(tool, at.slot);
+        const PhaseCodeLayout* layout = phaseCodeLayout(phaseCodes[size_t(at.phase)]);
+        switch (layout->marks) {  // a placed tool's phase has a known code
+            case LayoutMarks::SingleHoldOver:
+                if (isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
                 placeMarker(tool);
-            }
-            if (handOver && at.slot == 0 && at.listPosition == 6) handOver->takeLastTwoItem(0, tool);
-            if (handOver && at.slot == 1 && at.listPosition == 7) {
-                handOver->takeLastTwoItem(1, tool);
-                handOver->takeTutorialSprite(dressingSprites[size_t(patient)]);
-            }
-        } else {
-            placeMarker(tool);
+                break;
+            case LayoutMarks::FirstSingleHoldOver:
+                if (at.slot == 0 && isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
+                placeMarker(tool);
+                break;
+            case LayoutMarks::SharedInFirstPhase:
+                if (at.phase == 0) {
+                    giveMarker(tool, at.slot);
+                    placeMarker(tool);
+                }
+                if (handOver && at.slot < 2 && at.listPosition == kDressingPairListPosition + at.slot) {
+                    handOver->takeLastTwoItem(at.slot, tool);
+                    if (at.slot == 1) handOver->takeTutorialSprite(dressingSprites[size_t(patient)]);
+                }
+                break;
+            case LayoutMarks::OwnMarks:
+                placeMarker(tool);
+                break;
         }
     }
 }
@@ -232,11 +228,12 @@ void LevelManagerBase::placePatient(int patient) {
 
 // ---- Phase steps ------------------------------------------------------------------------------------------------
 
-void LevelManagerBase::marksForTools(int firstPosition, int count) {
-    for (int i = 0; i < count; ++i) {
-        Node* tool = toolAtListPosition(firstPosition + i);
+void LevelManagerBase::marksForPhase(const PhaseMarks& marks) {
+    for (int i = 0; i < marks.tools; ++i) {
+        Node* tool = toolAtListPosition(marks.firstListPosition + i);
         ToolBehaviour* behaviour = laidOutTool(tool);
         if (!behaviour || size_t(i) >= finishedItemsMarkers.size()) continue;
+        if (marks.holdOverOnly && !isHoldOver(behaviour)) continue;
         giveMarker(tool, i);
         placeMarker(tool);
         // A tool finished on an earlier visit keeps showing its mark as done.
@@ -247,58 +244,40 @@ void LevelManagerBase::marksForTools(int firstPosition, int count) {
 }
 
 void LevelManagerBase::NextPhaseClicked() {
-    switch (currentPhase) {
-        case 0:
-            play(phasesAnimator, "Phase1To2");
-            playOnMarkers("ItemNotDone", 3);
-            marksForTools(3, 3);
-            if (Node* b = nextPhaseButton.get()) b->setActive(false);
-            currentPhase = 1;
-            break;
-        case 1:
-            currentPhase = 2;
-            play(phasesAnimator, "Phase2To3");
-            playOnMarkers("ItemNotDone", 3);
-            marksForTools(6, 3);
-            if (Node* b = nextPhaseButton.get()) b->setActive(false);
-            break;
-        case 2:
-            currentPhase = 3;
-            play(phasesAnimator, "Phase3To4");
-            playOnMarkers("ItemNotDone", 3);
-            if (isHoldOver(laidOutTool(toolAtListPosition(9)))) marksForTools(9, 1);
-            if (Node* b = nextPatientButton.get()) b->setActive(true);
-            if (Node* b = nextPhaseButton.get()) b->setActive(false);
-            break;
-        case 3:
-            currentPhase = 4;
-            break;
-        default:
-            break;
+    if (currentPhase < 0 || currentPhase > kLastPhase) return;
+    if (currentPhase == kLastPhase) {
+        currentPhase = kLastPhase + 1;
+        return;
     }
+    const ForwardStep& step = kForwardSteps[size_t(currentPhase)];
+    play(phasesAnimator, step.slide);
+    playOnMarkers("ItemNotDone", kSharedMarks);
+    marksForPhase(kPhaseMarks[size_t(currentPhase) + 1]);
+    if (step.showsNextPatient)
+        if (Node* b = nextPatientButton.get()) b->setActive(true);
+    if (Node* b = nextPhaseButton.get()) b->setActive(false);
+    ++currentPhase;
 }
 
 void LevelManagerBase::PreviousPhaseClicked() {
     if (currentPhase <= 0) return;
-    if (currentPhase == 3) {
+    if (currentPhase == kLastPhase) {
         // The shelf has no slide back from the last phase: the count would move to a phase that is not on
         // screen, and the last phase could never finish.
         log::info("No way back from the last phase; phase ", currentPhase + 1, " stays");
         return;
     }
-    if (currentPhase == 2) {
-        showGroup(nextPhaseButton.get(), true);
-        play(phasesAnimator, "Phase3To2");
-    }
+    // Past the last phase the count steps back without a slide.
+    const char* slide = size_t(currentPhase) < std::size(kBackSlides) ? kBackSlides[size_t(currentPhase)] : nullptr;
+    if (currentPhase == kLastPhase - 1) showGroup(nextPhaseButton.get(), true);
     --currentPhase;
-    if (currentPhase == 0) {
-        showGroup(previousPhaseButton.get(), false);
-        play(phasesAnimator, "Phase2To1");
-    }
-    // The three shared marks come back to the tools of the phase on screen.
-    if (currentPhase < 3 && size_t(currentPhase) < phaseCodes.size() && phaseCodes[size_t(currentPhase)] == "3") {
-        playOnMarkers("ItemNotDone", 3);
-        marksForTools(3 * currentPhase, 3);
+    if (currentPhase == 0) showGroup(previousPhaseButton.get(), false);
+    if (slide) play(phasesAnimator, slide);
+    // The shared marks come back to the tools of the phase on screen.
+    if (currentPhase < kLastPhase && size_t(currentPhase) < phaseCodes.size() &&
+        phaseCodes[size_t(currentPhase)] == phase_code::kThreeTools) {
+        playOnMarkers("ItemNotDone", kSharedMarks);
+        marksForPhase(kPhaseMarks[size_t(currentPhase)]);
     }
 }
 

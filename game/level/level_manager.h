@@ -13,6 +13,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "game/level/phase_layout.h"
 #include "game/variants/game_copies.h"
 #include "game/variants/game_id.h"
 
@@ -133,7 +134,7 @@ protected:
     void placeMarker(Node* tool);
     void playOnMarkers(const char* state, int count);
     // Gives marks 0.. to the tools at list positions first.. and shows each as done when its tool is.
-    void marksForTools(int firstPosition, int count);
+    void marksForPhase(const PhaseMarks& marks);
 
 private:
     struct Placement {
