@@ -132,6 +132,10 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class M>
     TypeBuilder& field(const char* name, M T::*member);
+    // A field kept in a member struct, under its flat name in files:
+    //   t.field("progressTime", &Tool::targets, &ToolTargets::progressTime)
+    template <class S, class M>
+    TypeBuilder& field(const char* name, S T::*group, M S::*member);
     template <class R>
     TypeBuilder& op(const char* name, R (T::*fn)());
     template <class R, class A>
@@ -141,6 +145,8 @@ public:
     TypeInfo& info() { return info_; }
 
 private:
+    template <class M, class Get>
+    TypeBuilder& addField(const char* name, Get get);
     TypeInfo& info_;
 };
 }  // namespace tw

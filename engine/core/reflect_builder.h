@@ -172,20 +172,33 @@ struct FieldCodec<std::vector<E>> {
     }
 };
 
+// get(t) reaches the field's value in a T, const or not.
 template <class T>
-template <class M>
-TypeBuilder<T>& TypeBuilder<T>::field(const char* name, M T::*member) {
+template <class M, class Get>
+TypeBuilder<T>& TypeBuilder<T>::addField(const char* name, Get get) {
     FieldInfo f;
     f.name = name;
     f.kind = FieldCodec<M>::kind;
-    f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-        FieldCodec<M>::load(static_cast<T&>(c).*member, j, ctx);
+    f.load = [get](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        FieldCodec<M>::load(get(static_cast<T&>(c)), j, ctx);
     };
-    f.copy = [member](const Component& s, Component& d, const CloneMap& map) {
-        FieldCodec<M>::copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
+    f.copy = [get](const Component& s, Component& d, const CloneMap& map) {
+        FieldCodec<M>::copy(get(static_cast<const T&>(s)), get(static_cast<T&>(d)), map);
     };
     info_.fields.push_back(std::move(f));
     return *this;
+}
+
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::field(const char* name, M T::*member) {
+    return addField<M>(name, [member](auto& t) -> auto& { return t.*member; });
+}
+
+template <class T>
+template <class S, class M>
+TypeBuilder<T>& TypeBuilder<T>::field(const char* name, S T::*group, M S::*member) {
+    return addField<M>(name, [group, member](auto& t) -> auto& { return (t.*group).*member; });
 }
 
 namespace detail {

@@ -3,8 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "support/probe.h"
+#include "ui_fixture.h"
 
 using namespace tw;
+using twtest::FakeLoad;
 using twtest::Probe;
 using Log = std::vector<std::string>;
 
@@ -122,6 +124,31 @@ TEST(WorldInstantiate, CopiesSubtreeAndRetargetsInnerReferences) {
     EXPECT_EQ(pc->target.get(), innerCopy);                              // inside: re-targeted
     EXPECT_EQ(innerCopy->get<Probe>()->target.get(), &outside);          // outside: kept
     EXPECT_EQ(innerCopy->localPosition(), (Vec3{3, 4, 0}));
+}
+
+TEST(WorldInstantiate, FieldsKeptInAMemberStructLoadByTheirFlatNamesAndCopyLikeTheOthers) {
+    World w;
+    Node& tool = w.createNode("Tool");
+    Node& spot = w.createNode("Spot", &tool);
+    Probe& p = tool.add<Probe>();
+    const TypeInfo& type = p.typeInfo();
+    ASSERT_NE(type.field("size"), nullptr);
+    EXPECT_EQ(type.field("size")->kind, "float");
+    EXPECT_EQ(type.field("mark")->kind, "node");
+    FakeLoad ctx(w);
+    ctx.load(p, "size", nlohmann::json(2.5));
+    ctx.load(p, "mark", nlohmann::json("Tool/Spot"));
+    EXPECT_TRUE(ctx.errors.empty());
+    EXPECT_FLOAT_EQ(p.looks.size, 2.5f);
+    EXPECT_EQ(p.looks.mark.get(), &spot);
+    ctx.load(p, "size", nlohmann::json("big"));
+    EXPECT_EQ(ctx.errors.size(), 1u) << "checked like a plain field";
+    EXPECT_FLOAT_EQ(p.looks.size, 2.5f);
+
+    Node& copy = w.instantiate(tool);
+    Probe* pc = copy.get<Probe>();
+    EXPECT_FLOAT_EQ(pc->looks.size, 2.5f);
+    EXPECT_EQ(pc->looks.mark.get(), copy.find("Spot")) << "a grouped reference inside the copy is re-targeted";
 }
 
 TEST(WorldScenes, SurvivorsKeepLivingAcrossLoads) {

@@ -8,6 +8,8 @@ void Probe::describe(tw::TypeBuilder<Probe>& t) {
     t.field("label", &Probe::label)
         .field("number", &Probe::number)
         .field("target", &Probe::target)
+        .field("size", &Probe::looks, &Probe::Looks::size)
+        .field("mark", &Probe::looks, &Probe::Looks::mark)
         .op("Poke", &Probe::Poke)
         .op("PokeWith", &Probe::PokeWith)
         .op("Show", &Probe::Show);

@@ -15,6 +15,10 @@ public:
     std::string label;
     int number = 0;
     tw::NodeRef target;
+    struct Looks {
+        float size = 1;
+        tw::NodeRef mark;
+    } looks;  // in files as "size" and "mark"
     std::vector<std::string>* log = nullptr;
     bool takePointer = true;
     static void describe(tw::TypeBuilder<Probe>& t);
