@@ -49,12 +49,12 @@ struct LevelRig {
         if (held) return;
         tw::Node* tool = world().findQuiet(kTool);
         auto* hold = tool ? tool->get<tw::game::HoldItemOverItemBase>() : nullptr;
-        if (!hold || hold->targetItems.empty() || !hold->targetItems[0]) {
+        if (!hold || hold->targets.targetItems.empty() || !hold->targets.targetItems[0]) {
             std::fprintf(stderr, "level_bench: the sponge or its spot is missing\n");
             std::exit(1);
         }
-        for (float& p : hold->progressTimeByItem) p = 1e9f;
-        std::string spot = hold->targetItems[0]->path();
+        for (float& p : hold->targets.progressTimeByItem) p = 1e9f;
+        std::string spot = hold->targets.targetItems[0]->path();
         if (!driver->press(kTool) || !driver->moveTo(spot, 0.5) || !driver->wait(0.5)) {
             std::fprintf(stderr, "level_bench: %s\n", driver->error().c_str());
             std::exit(1);

@@ -17,7 +17,7 @@ namespace tw::game {
 int HoldItemOverItemBase::bookedIndexOf(const Node* n) const {
     int i = targetIndexOf(n);
     // A target whose progress entries are missing (a hand-over not made yet) is left alone.
-    if (i < 0 || size_t(i) >= itemsDone.size() || size_t(i) >= progressTimeByItem.size()) return -1;
+    if (i < 0 || size_t(i) >= targets.itemsDone.size() || size_t(i) >= targets.progressTimeByItem.size()) return -1;
     return i;
 }
 
@@ -28,96 +28,93 @@ void HoldItemOverItemBase::onTriggerEnter(BoxCollider& other) {
     int i = bookedIndexOf(&target);
     if (i < 0) return;
     target.setAsLastSibling();
-    if (itemNeedsToBeDoneBeforeThisOne && !prerequisiteGate(target)) return;
-    activeGameobject = NodeRef(&target);
+    targets.activeGameobject = NodeRef(&target);
 
-    bool open = !itemsDone[size_t(i)];
-    if (itemParticlePlayWhenOverItem && open)
+    bool open = !targets.itemsDone[size_t(i)];
+    if (effects.itemParticlePlayWhenOverItem && open)
         if (ParticleSystem* p = toolParticles()) p->play();
-    onTargetContactOptions(i);
-    if (!itemsDone[size_t(i)] && itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate)
-        playOnAnim(animationName);
+    if (!targets.itemsDone[size_t(i)] && visuals.itemAnimatedWhenOverItem && !placement.goesToAppropriatePositionAndAnimate)
+        playOnAnim(visuals.animationName);
 }
 
 void HoldItemOverItemBase::onTriggerStay(BoxCollider& other) {
     ItemDragScriptBase* d = drag();
-    if (!d || !d->isHoldingItem || justDragToAppropriatePlace) return;
-    if (rub) {
+    if (!d || !d->isHoldingItem || placement.justDragToAppropriatePlace) return;
+    if (targets.rub) {
         const Input& in = world().input();
         if (!(in.axis("Mouse X") > kRubThreshold || in.axis("Mouse Y") > kRubThreshold)) return;
     }
     int i = bookedIndexOf(&other.node());
     if (i < 0) return;
-    if (itemNeedsToBeDoneBeforeThisOne && !prerequisiteGate(other.node())) return;
-    if (itemsDone[size_t(i)]) return;
+    if (targets.itemsDone[size_t(i)]) return;
 
     bool finishedNow = false;
     treat(i, finishedNow);
     // A rub that just finished its spot leaves the fading sound alone.
-    if (finishedNow && rub && !itemNeedsToBeDoneBeforeThisOne) return;
+    if (finishedNow && targets.rub && !prerequisites.itemNeedsToBeDoneBeforeThisOne) return;
     playOnTargetSound();
 }
 
 void HoldItemOverItemBase::treat(int i, bool& finishedNow) {
     size_t k = size_t(i);
     float dt = world().fixedDeltaTime();
-    float used = itemsProgressSpeed * dt;
-    progressTimeByItem[k] -= used;
+    float used = targets.itemsProgressSpeed * dt;
+    targets.progressTimeByItem[k] -= used;
     // A zero budget finishes at the first step; the spot then vanishes anyway.
-    float share = progressTime > 0 ? used / progressTime : 1.0f;
+    float share = targets.progressTime > 0 ? used / targets.progressTime : 1.0f;
 
-    Image* spot = k < fadeoutImages.size() ? fadeoutImages[k].get() : nullptr;
-    if (fadeout && spot && spot->color.a >= kFadeFloor) spot->color.a -= share;
-    if (scale && traits().canShrink && spot) {
+    Image* spot = k < visuals.fadeoutImages.size() ? visuals.fadeoutImages[k].get() : nullptr;
+    if (visuals.fadeout && spot && spot->color.a >= kFadeFloor) spot->color.a -= share;
+    if (visuals.scale && traits().canShrink && spot) {
         Vec3 s = spot->node().localScale();
         if (s.x >= kShrinkFloor) spot->node().setLocalScale({s.x - share, s.y - share, s.z});
     }
-    if (progressTimeByItem[k] > 0) return;
+    if (targets.progressTimeByItem[k] > 0) return;
     finishedNow = true;
     finishTarget(i);
 }
 
 void HoldItemOverItemBase::finishTarget(int i) {
     size_t k = size_t(i);
-    itemsDone[k] = true;
-    if (k < indicatorImagesObjects.size() && indicatorImagesObjects[k]) indicatorImagesObjects[k]->setActive(false);
-    if (itemAnimatedWhenOverItem) playToolIdle();
+    targets.itemsDone[k] = true;
+    if (k < hints.indicatorImagesObjects.size() && hints.indicatorImagesObjects[k]) hints.indicatorImagesObjects[k]->setActive(false);
+    if (visuals.itemAnimatedWhenOverItem) playToolIdle();
 
-    bool shrinks = scale && traits().canShrink;
-    if (Image* spot = k < fadeoutImages.size() ? fadeoutImages[k].get() : nullptr) {
+    bool shrinks = visuals.scale && traits().canShrink;
+    if (Image* spot = k < visuals.fadeoutImages.size() ? visuals.fadeoutImages[k].get() : nullptr) {
         if (shrinks) spot->node().setLocalScale({1, 1, 1});
-        if (fadeout || shrinks) spot->color.a = 0;
+        if (visuals.fadeout || shrinks) spot->color.a = 0;
     }
-    Node* target = targetItems[k].get();
-    if (playFinishedItemUsingParticle) {
+    Node* target = targets.targetItems[k].get();
+    if (effects.playFinishedItemUsingParticle) {
         SoundManagerBase::playSound(world(), game(), "SmallParticle");
         if (ParticleSystem* p = particlesOf(target)) p->play();
     }
-    if (soundNeedsToPlayWhenOnTarget) SoundManagerBase::stopSound(world(), game(), soundName);
-    if (hideTargetGraphics && target)
+    if (effects.soundNeedsToPlayWhenOnTarget) SoundManagerBase::stopSound(world(), game(), effects.soundName);
+    if (visuals.hideTargetGraphics && target)
         if (Node* pic = target->childNamed("AnimationHolder")) pic->setActive(false);
-    if (itemParticlePlayWhenOverItem)
+    if (effects.itemParticlePlayWhenOverItem)
         if (ParticleSystem* p = toolParticles()) p->stop();
     if (CheckIfAllItemsAreFinished()) finishTool();
 }
 
 void HoldItemOverItemBase::playOnTargetSound() {
-    if (!soundNeedsToPlayWhenOnTarget || !SoundManagerBase::soundOn(world(), game())) return;
-    if (!SoundManagerBase::isSoundPlaying(world(), game(), soundName))
-        SoundManagerBase::playSound(world(), game(), soundName);
+    if (!effects.soundNeedsToPlayWhenOnTarget || !SoundManagerBase::soundOn(world(), game())) return;
+    if (!SoundManagerBase::isSoundPlaying(world(), game(), effects.soundName))
+        SoundManagerBase::playSound(world(), game(), effects.soundName);
 }
 
 void HoldItemOverItemBase::onTriggerExit(BoxCollider& other) {
     if (targetIndexOf(&other.node()) < 0) return;
-    if (itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate) {
+    if (visuals.itemAnimatedWhenOverItem && !placement.goesToAppropriatePositionAndAnimate) {
         playToolIdle();
-        activeGameobject = NodeRef();
+        targets.activeGameobject = NodeRef();
     }
-    if (itemNeedsToBeDoneBeforeThisOne && itemThatNeedToBeDone)
-        if (Animator* a = itemThatNeedToBeDone->anim.get()) a->play(itemThatNeedToBeDone->node().name() + "Idle");
-    if (soundNeedsToPlayWhenOnTarget && SoundManagerBase::isSoundPlaying(world(), game(), soundName))
-        SoundManagerBase::stopSound(world(), game(), soundName);
-    if (itemParticlePlayWhenOverItem)
+    if (prerequisites.itemNeedsToBeDoneBeforeThisOne && prerequisites.itemThatNeedToBeDone)
+        if (Animator* a = prerequisites.itemThatNeedToBeDone->visuals.anim.get()) a->play(prerequisites.itemThatNeedToBeDone->node().name() + "Idle");
+    if (effects.soundNeedsToPlayWhenOnTarget && SoundManagerBase::isSoundPlaying(world(), game(), effects.soundName))
+        SoundManagerBase::stopSound(world(), game(), effects.soundName);
+    if (effects.itemParticlePlayWhenOverItem)
         if (ParticleSystem* p = toolParticles()) p->stop();
 }
 
@@ -126,9 +123,9 @@ void HoldItemOverItemBase::onTriggerExit(BoxCollider& other) {
 Animator* HoldItemOverItemBase::doneMark() const {
     switch (traits().doneMark) {
         case HoldTraits::DoneMark::MarkHolder:
-            return finishedUsingItemMarkHolder ? finishedUsingItemMarkHolder->get<Animator>() : nullptr;
+            return finishing.finishedUsingItemMarkHolder ? finishing.finishedUsingItemMarkHolder->get<Animator>() : nullptr;
         case HoldTraits::DoneMark::ItemDoneMark:
-            return itemDoneMark.get();
+            return finishing.itemDoneMark.get();
         case HoldTraits::DoneMark::None:
             break;
     }
@@ -146,14 +143,14 @@ void HoldItemOverItemBase::finishTool() {
 void HoldItemOverItemBase::countTool() {
     const HoldTraits& tr = traits();
     LevelManagerBase* lm = levelManager();
-    if (subItem) {
+    if (subItems.subItem) {
         if (!CheckIfAllSubitemsAreDone()) return;
-        auto* parent = parentItem ? parentItem->get<HoldItemOverItemBase>() : nullptr;
-        if (!parent || subItemIndex < 0 || size_t(subItemIndex) >= parent->itemsDone.size()) {
-            log::error("HoldItemOverItem '", node().path(), "': no parent entry ", subItemIndex, " to finish");
+        auto* parent = subItems.parentItem ? subItems.parentItem->get<HoldItemOverItemBase>() : nullptr;
+        if (!parent || subItems.subItemIndex < 0 || size_t(subItems.subItemIndex) >= parent->targets.itemsDone.size()) {
+            log::error("HoldItemOverItem '", node().path(), "': no parent entry ", subItems.subItemIndex, " to finish");
             return;
         }
-        parent->itemsDone[size_t(subItemIndex)] = true;
+        parent->targets.itemsDone[size_t(subItems.subItemIndex)] = true;
         if (!parent->CheckIfAllItemsAreFinished()) return;
         if (Animator* mark = parent->doneMark()) mark->play("ItemDoneAnimation");
         if (!tr.finishedParentCounts) return;
@@ -164,12 +161,11 @@ void HoldItemOverItemBase::countTool() {
     }
     // The level manager adds the task and, on a finished phase, plays the success and offers the next phase.
     lm->completeToolTask();
-    if (!subItem && tr.waterInMouthOnCount) activateWaterInMouth();
 }
 
 bool HoldItemOverItemBase::CheckIfAllSubitemsAreDone() {
-    auto* parent = parentItem ? parentItem->get<HoldItemOverItemBase>() : nullptr;
-    if (parent) subItemIndex = parent->targetIndexOf(parent->activeGameobject.get());
+    auto* parent = subItems.parentItem ? subItems.parentItem->get<HoldItemOverItemBase>() : nullptr;
+    if (parent) subItems.subItemIndex = parent->targetIndexOf(parent->targets.activeGameobject.get());
     Node* row = node().parent();
     if (!row) return CheckIfAllItemsAreFinished();
     for (auto& child : row->children())

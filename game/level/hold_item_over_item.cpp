@@ -16,64 +16,64 @@ namespace tw::game {
 
 void HoldItemOverItemBase::describe(TypeBuilder<HoldItemOverItemBase>& t) {
     using H = HoldItemOverItemBase;
-    t.field("allTargetItems", &H::allTargetItems)
-        .field("targetItemsCountMin", &H::targetItemsCountMin)
-        .field("targetItemsCountMax", &H::targetItemsCountMax)
-        .field("progressTime", &H::progressTime)
-        .field("itemAnimatedWhenOverItem", &H::itemAnimatedWhenOverItem)
-        .field("anim", &H::anim)
-        .field("animationName", &H::animationName)
-        .field("itemParticlePlayWhenOverItem", &H::itemParticlePlayWhenOverItem)
-        .field("itemParticlePlayWhenGrabed", &H::itemParticlePlayWhenGrabed)
-        .field("playAnimationWhenGrabbed", &H::playAnimationWhenGrabbed)
-        .field("grabbedAnimationName", &H::grabbedAnimationName)
-        .field("itemsProgressSpeed", &H::itemsProgressSpeed)
-        .field("fadeout", &H::fadeout)
-        .field("scale", &H::scale)
-        .field("allFadeoutImages", &H::allFadeoutImages)
-        .field("allIndicatorImagesObjectHolders", &H::allIndicatorImagesObjectHolders)
-        .field("justDragToAppropriatePlace", &H::justDragToAppropriatePlace)
-        .field("animateWhenJustDragIsTrue", &H::animateWhenJustDragIsTrue)
-        .field("rub", &H::rub)
-        .field("opensPopup", &H::opensPopup)
-        .field("itemPopup", &H::itemPopup)
-        .field("justOpensPopup", &H::justOpensPopup)
-        .field("tutorialObjectHolder", &H::tutorialObjectHolder)
-        .field("buttonsHolder", &H::buttonsHolder)
-        .field("tutorialImageHolder", &H::tutorialImageHolder)
-        .field("thisItemTutorialImage", &H::thisItemTutorialImage)
-        .field("tutorialCheckImageObjectHolder", &H::tutorialCheckImageObjectHolder)
-        .field("needsWaitTime", &H::needsWaitTime)
-        .field("waitTime", &H::waitTime)
-        .field("subItem", &H::subItem)
-        .field("parentItem", &H::parentItem)
-        .field("opensPanel", &H::opensPanel)
-        .field("itemPanel", &H::itemPanel)
-        .field("playFinishedItemUsingParticle", &H::playFinishedItemUsingParticle)
-        .field("needSpriteSetAndAnimationPlay", &H::needSpriteSetAndAnimationPlay)
-        .field("spriteThatNeedsToBeSet", &H::spriteThatNeedsToBeSet)
-        .field("spriteThatNeedsToBeSet2", &H::spriteThatNeedsToBeSet2)
-        .field("hideTargetGraphics", &H::hideTargetGraphics)
-        .field("itemDependsOnThisItem", &H::itemDependsOnThisItem)
-        .field("itemThatDependsOnThisItem", &H::itemThatDependsOnThisItem)
-        .field("itemNeedsToBeDoneBeforeThisOne", &H::itemNeedsToBeDoneBeforeThisOne)
-        .field("itemThatNeedToBeDone", &H::itemThatNeedToBeDone)
-        .field("thisItemMakesCharacterSad", &H::thisItemMakesCharacterSad)
-        .field("thisItemOpensMiniGame", &H::thisItemOpensMiniGame)
-        .field("opensAppropriatePanel", &H::opensAppropriatePanel)
-        .field("popupItems", &H::popupItems)
-        .field("soundNeedsToPlayWhenOnTarget", &H::soundNeedsToPlayWhenOnTarget)
-        .field("soundName", &H::soundName)
-        .field("needsToShowClockAnimation", &H::needsToShowClockAnimation)
-        .field("goesToAppropriatePositionAndAnimate", &H::goesToAppropriatePositionAndAnimate)
-        .field("showAdditionalItem", &H::showAdditionalItem)
-        .field("additionalObjectHolder", &H::additionalObjectHolder)
-        .field("graphicsDissappearWhenTargetReached", &H::graphicsDissappearWhenTargetReached)
-        .field("swapItemGraphics", &H::swapItemGraphics)
-        .field("activeItemGraphicsHolder", &H::activeItemGraphicsHolder)
-        .field("inactiveItemGraphicsHoler", &H::inactiveItemGraphicsHoler)
-        .field("finishedUsingItemMarkHolder", &H::finishedUsingItemMarkHolder)
-        .field("itemDoneMark", &H::itemDoneMark)
+    t.field("allTargetItems", &H::targets, &HoldTargets::allTargetItems)
+        .field("targetItemsCountMin", &H::targets, &HoldTargets::targetItemsCountMin)
+        .field("targetItemsCountMax", &H::targets, &HoldTargets::targetItemsCountMax)
+        .field("progressTime", &H::targets, &HoldTargets::progressTime)
+        .field("itemAnimatedWhenOverItem", &H::visuals, &HoldVisuals::itemAnimatedWhenOverItem)
+        .field("anim", &H::visuals, &HoldVisuals::anim)
+        .field("animationName", &H::visuals, &HoldVisuals::animationName)
+        .field("itemParticlePlayWhenOverItem", &H::effects, &HoldEffects::itemParticlePlayWhenOverItem)
+        .field("itemParticlePlayWhenGrabed", &H::effects, &HoldEffects::itemParticlePlayWhenGrabed)
+        .field("playAnimationWhenGrabbed", &H::visuals, &HoldVisuals::playAnimationWhenGrabbed)
+        .field("grabbedAnimationName", &H::visuals, &HoldVisuals::grabbedAnimationName)
+        .field("itemsProgressSpeed", &H::targets, &HoldTargets::itemsProgressSpeed)
+        .field("fadeout", &H::visuals, &HoldVisuals::fadeout)
+        .field("scale", &H::visuals, &HoldVisuals::scale)
+        .field("allFadeoutImages", &H::visuals, &HoldVisuals::allFadeoutImages)
+        .field("allIndicatorImagesObjectHolders", &H::hints, &HoldHints::allIndicatorImagesObjectHolders)
+        .field("justDragToAppropriatePlace", &H::placement, &HoldPlacement::justDragToAppropriatePlace)
+        .field("animateWhenJustDragIsTrue", &H::placement, &HoldPlacement::animateWhenJustDragIsTrue)
+        .field("rub", &H::targets, &HoldTargets::rub)
+        .field("opensPopup", &H::popups, &HoldPopups::opensPopup)
+        .field("itemPopup", &H::popups, &HoldPopups::itemPopup)
+        .field("justOpensPopup", &H::popups, &HoldPopups::justOpensPopup)
+        .field("tutorialObjectHolder", &H::hints, &HoldHints::tutorialObjectHolder)
+        .field("buttonsHolder", &H::hints, &HoldHints::buttonsHolder)
+        .field("tutorialImageHolder", &H::hints, &HoldHints::tutorialImageHolder)
+        .field("thisItemTutorialImage", &H::hints, &HoldHints::thisItemTutorialImage)
+        .field("tutorialCheckImageObjectHolder", &H::hints, &HoldHints::tutorialCheckImageObjectHolder)
+        .field("needsWaitTime", &H::timer, &HoldTimer::needsWaitTime)
+        .field("waitTime", &H::timer, &HoldTimer::waitTime)
+        .field("subItem", &H::subItems, &HoldSubItem::subItem)
+        .field("parentItem", &H::subItems, &HoldSubItem::parentItem)
+        .field("opensPanel", &H::panels, &HoldPanels::opensPanel)
+        .field("itemPanel", &H::panels, &HoldPanels::itemPanel)
+        .field("playFinishedItemUsingParticle", &H::effects, &HoldEffects::playFinishedItemUsingParticle)
+        .field("needSpriteSetAndAnimationPlay", &H::visuals, &HoldVisuals::needSpriteSetAndAnimationPlay)
+        .field("spriteThatNeedsToBeSet", &H::visuals, &HoldVisuals::spriteThatNeedsToBeSet)
+        .field("spriteThatNeedsToBeSet2", &H::visuals, &HoldVisuals::spriteThatNeedsToBeSet2)
+        .field("hideTargetGraphics", &H::visuals, &HoldVisuals::hideTargetGraphics)
+        .field("itemDependsOnThisItem", &H::prerequisites, &HoldPrerequisites::itemDependsOnThisItem)
+        .field("itemThatDependsOnThisItem", &H::prerequisites, &HoldPrerequisites::itemThatDependsOnThisItem)
+        .field("itemNeedsToBeDoneBeforeThisOne", &H::prerequisites, &HoldPrerequisites::itemNeedsToBeDoneBeforeThisOne)
+        .field("itemThatNeedToBeDone", &H::prerequisites, &HoldPrerequisites::itemThatNeedToBeDone)
+        .field("thisItemMakesCharacterSad", &H::visuals, &HoldVisuals::thisItemMakesCharacterSad)
+        .field("thisItemOpensMiniGame", &H::panels, &HoldPanels::thisItemOpensMiniGame)
+        .field("opensAppropriatePanel", &H::panels, &HoldPanels::opensAppropriatePanel)
+        .field("popupItems", &H::popups, &HoldPopups::popupItems)
+        .field("soundNeedsToPlayWhenOnTarget", &H::effects, &HoldEffects::soundNeedsToPlayWhenOnTarget)
+        .field("soundName", &H::effects, &HoldEffects::soundName)
+        .field("needsToShowClockAnimation", &H::timer, &HoldTimer::needsToShowClockAnimation)
+        .field("goesToAppropriatePositionAndAnimate", &H::placement, &HoldPlacement::goesToAppropriatePositionAndAnimate)
+        .field("showAdditionalItem", &H::visuals, &HoldVisuals::showAdditionalItem)
+        .field("additionalObjectHolder", &H::visuals, &HoldVisuals::additionalObjectHolder)
+        .field("graphicsDissappearWhenTargetReached", &H::visuals, &HoldVisuals::graphicsDissappearWhenTargetReached)
+        .field("swapItemGraphics", &H::visuals, &HoldVisuals::swapItemGraphics)
+        .field("activeItemGraphicsHolder", &H::visuals, &HoldVisuals::activeItemGraphicsHolder)
+        .field("inactiveItemGraphicsHoler", &H::visuals, &HoldVisuals::inactiveItemGraphicsHoler)
+        .field("finishedUsingItemMarkHolder", &H::finishing, &HoldFinishing::finishedUsingItemMarkHolder)
+        .field("itemDoneMark", &H::finishing, &HoldFinishing::itemDoneMark)
         .op("StopHoldingItem", &H::StopHoldingItem)
         .op("SetItemAwake", &H::SetItemAwake);
 }
@@ -96,23 +96,23 @@ ParticleSystem* HoldItemOverItemBase::particlesOf(Node* n) {
 }
 
 Animator* HoldItemOverItemBase::checkIcon() const {
-    if (!traits().hintPanel || !tutorialCheckImageObjectHolder) return nullptr;
-    Node* icon = tutorialCheckImageObjectHolder->child(0);
+    if (!traits().hintPanel || !hints.tutorialCheckImageObjectHolder) return nullptr;
+    Node* icon = hints.tutorialCheckImageObjectHolder->child(0);
     return icon ? icon->get<Animator>() : nullptr;
 }
 
 Animator* HoldItemOverItemBase::companion() const {
-    Node* first = additionalObjectHolder ? additionalObjectHolder->child(0) : nullptr;
+    Node* first = visuals.additionalObjectHolder ? visuals.additionalObjectHolder->child(0) : nullptr;
     return first ? first->get<Animator>() : nullptr;
 }
 
 void HoldItemOverItemBase::playOnAnim(const std::string& state) {
-    if (Animator* a = anim.get()) a->play(state);
+    if (Animator* a = visuals.anim.get()) a->play(state);
 }
 
 void HoldItemOverItemBase::playToolIdle() {
     // The ear game's grabbed state carries its own idle look; an "Idle" on top would cut it short.
-    if (traits().idleKeptWhileGrabbed && playAnimationWhenGrabbed) return;
+    if (traits().idleKeptWhileGrabbed && visuals.playAnimationWhenGrabbed) return;
     playOnAnim(node().name() + "Idle");
 }
 
@@ -123,17 +123,17 @@ void HoldItemOverItemBase::playPatient(std::string_view state) {
 
 int HoldItemOverItemBase::targetIndexOf(const Node* n) const {
     if (!n) return -1;
-    for (size_t i = 0; i < targetItems.size(); ++i)
-        if (targetItems[i].get() == n) return int(i);
+    for (size_t i = 0; i < targets.targetItems.size(); ++i)
+        if (targets.targetItems[i].get() == n) return int(i);
     return -1;
 }
 
 bool HoldItemOverItemBase::CheckIfAllItemsAreFinished() const {
-    return std::all_of(itemsDone.begin(), itemsDone.end(), [](bool d) { return d; });
+    return std::all_of(targets.itemsDone.begin(), targets.itemsDone.end(), [](bool d) { return d; });
 }
 
 NodeRef* HoldItemOverItemBase::finishedMark() {
-    return traits().doneMark == HoldTraits::DoneMark::MarkHolder ? &finishedUsingItemMarkHolder : nullptr;
+    return traits().doneMark == HoldTraits::DoneMark::MarkHolder ? &finishing.finishedUsingItemMarkHolder : nullptr;
 }
 
 // ---- set-up ------------------------------------------------------------------------------------------------
@@ -143,11 +143,10 @@ void HoldItemOverItemBase::awake() {
 }
 
 void HoldItemOverItemBase::start() {
-    if (itemDependsOnThisItem) handOverTargetsToDependent();
     // A tool starts on the shelf, so it shows its resting graphics.
     if (swapsGraphics()) {
-        if (activeItemGraphicsHolder) activeItemGraphicsHolder->setActive(false);
-        if (inactiveItemGraphicsHoler) inactiveItemGraphicsHoler->setActive(true);
+        if (visuals.activeItemGraphicsHolder) visuals.activeItemGraphicsHolder->setActive(false);
+        if (visuals.inactiveItemGraphicsHoler) visuals.inactiveItemGraphicsHoler->setActive(true);
     }
 }
 
@@ -161,7 +160,7 @@ void HoldItemOverItemBase::SetItemAwake() {
 
 bool HoldItemOverItemBase::drawsOwnTargets() const {
     if (game() == GameId::Ear) return node().name() != "Item11";
-    return !itemNeedsToBeDoneBeforeThisOne;
+    return !prerequisites.itemNeedsToBeDoneBeforeThisOne;
 }
 
 void HoldItemOverItemBase::setUp() {
@@ -172,63 +171,61 @@ void HoldItemOverItemBase::setUp() {
     setUpDone_ = true;
     if (!drawsOwnTargets()) return;
 
-    targetIndices.clear();
-    int n = targetItemsCountMin == targetItemsCountMax
-                ? targetItemsCountMin
-                : world().random().range(targetItemsCountMin, targetItemsCountMax);
-    int available = int(allTargetItems.size());
+    targets.targetIndices.clear();
+    int n = targets.targetItemsCountMin == targets.targetItemsCountMax
+                ? targets.targetItemsCountMin
+                : world().random().range(targets.targetItemsCountMin, targets.targetItemsCountMax);
+    int available = int(targets.allTargetItems.size());
     if (n > available || n < 0) {
         log::error("HoldItemOverItem '", node().path(), "': ", n, " targets asked for but ", available,
                    " candidates given; drawing ", std::clamp(n, 0, available));
         n = std::clamp(n, 0, available);
     }
 
-    for (NodeRef& hint : allIndicatorImagesObjectHolders)
+    for (NodeRef& hint : hints.allIndicatorImagesObjectHolders)
         if (hint) hint->setActive(false);
-    progressTimeByItem.clear();
-    itemsDone.clear();
+    targets.progressTimeByItem.clear();
+    targets.itemsDone.clear();
 
-    if (itemDependsOnThisItem) prepareDependentTool();
-
-    bool spots = fadeout || scale;
-    bool hints = !allIndicatorImagesObjectHolders.empty();
+    bool spots = visuals.fadeout || visuals.scale;
+    bool withHints = !hints.allIndicatorImagesObjectHolders.empty();
     bool shortLists = false;
     for (int d = 0; d < n; ++d) {
-        int k = world().random().range(0, int(allTargetItems.size()));
-        targetItems.push_back(allTargetItems[size_t(k)]);
-        allTargetItems.erase(allTargetItems.begin() + k);
-        targetIndices.push_back(k);
+        int k = world().random().range(0, int(targets.allTargetItems.size()));
+        targets.targetItems.push_back(targets.allTargetItems[size_t(k)]);
+        targets.allTargetItems.erase(targets.allTargetItems.begin() + k);
+        targets.targetIndices.push_back(k);
         // The candidate lists run parallel; a shorter one is an authoring slip that must not take the game down.
-        if (hints) {
-            if (size_t(k) < allIndicatorImagesObjectHolders.size()) {
-                indicatorImagesObjects.push_back(allIndicatorImagesObjectHolders[size_t(k)]);
-                allIndicatorImagesObjectHolders.erase(allIndicatorImagesObjectHolders.begin() + k);
+        if (withHints) {
+            if (size_t(k) < hints.allIndicatorImagesObjectHolders.size()) {
+                hints.indicatorImagesObjects.push_back(hints.allIndicatorImagesObjectHolders[size_t(k)]);
+                hints.allIndicatorImagesObjectHolders.erase(hints.allIndicatorImagesObjectHolders.begin() + k);
             } else {
-                indicatorImagesObjects.emplace_back();
+                hints.indicatorImagesObjects.emplace_back();
                 shortLists = true;
             }
         }
-        if (size_t(k) < allFadeoutImages.size()) {
+        if (size_t(k) < visuals.allFadeoutImages.size()) {
             // Taken off the list even when the tool neither fades nor shrinks: what stays there is destroyed,
             // and a drawn spot must keep its picture.
-            if (spots) fadeoutImages.push_back(allFadeoutImages[size_t(k)]);
-            allFadeoutImages.erase(allFadeoutImages.begin() + k);
+            if (spots) visuals.fadeoutImages.push_back(visuals.allFadeoutImages[size_t(k)]);
+            visuals.allFadeoutImages.erase(visuals.allFadeoutImages.begin() + k);
         } else if (spots) {
-            fadeoutImages.emplace_back();
+            visuals.fadeoutImages.emplace_back();
             shortLists = true;
         }
-        progressTimeByItem.push_back(progressTime);
-        itemsDone.push_back(false);
+        targets.progressTimeByItem.push_back(targets.progressTime);
+        targets.itemsDone.push_back(false);
     }
     if (shortLists)
         log::error("HoldItemOverItem '", node().path(), "': hint or spot image lists are shorter than the targets");
 
-    for (NodeRef& left : allTargetItems)
+    for (NodeRef& left : targets.allTargetItems)
         if (left) world().destroy(left.get());
-    for (Ref<Image>& img : allFadeoutImages)
+    for (Ref<Image>& img : visuals.allFadeoutImages)
         if (img) world().destroy(&img->node());
-    allTargetItems.clear();
-    allFadeoutImages.clear();
+    targets.allTargetItems.clear();
+    visuals.allFadeoutImages.clear();
 }
 
 // ---- grab and let go -------------------------------------------------------------------------------------
@@ -244,37 +241,37 @@ bool HoldItemOverItemBase::onPointerDown(const PointerEvent&) {
 void HoldItemOverItemBase::grab() {
     const HoldTraits& tr = traits();
     held_ = true;
-    for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i)
-        if (!itemsDone[i] && indicatorImagesObjects[i]) indicatorImagesObjects[i]->setActive(true);
+    for (size_t i = 0; i < hints.indicatorImagesObjects.size() && i < targets.itemsDone.size(); ++i)
+        if (!targets.itemsDone[i] && hints.indicatorImagesObjects[i]) hints.indicatorImagesObjects[i]->setActive(true);
 
-    if (buttonsHolder) buttonsHolder->setActive(false);
+    if (hints.buttonsHolder) hints.buttonsHolder->setActive(false);
     if (tr.hintPanel) {
-        if (Image* img = tutorialImageHolder.get()) img->sprite = thisItemTutorialImage;
-        if (tutorialObjectHolder) tutorialObjectHolder->setActive(true);
+        if (Image* img = hints.tutorialImageHolder.get()) img->sprite = hints.thisItemTutorialImage;
+        if (hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(true);
         if (Animator* icon = checkIcon())
             icon->play(CheckIfAllItemsAreFinished() ? "CheckIconVisible" : "CheckIconInvis");
     }
-    if (itemParticlePlayWhenGrabed)
+    if (effects.itemParticlePlayWhenGrabed)
         if (ParticleSystem* p = toolParticles()) p->play();
-    if (playAnimationWhenGrabbed) playOnAnim(grabbedAnimationName);
+    if (visuals.playAnimationWhenGrabbed) playOnAnim(visuals.grabbedAnimationName);
 
     if (tr.patient == HoldTraits::PatientStates::Character) {
         if (!(tr.patientRespectsAllDone && allItemsDone()))
-            playPatient(thisItemMakesCharacterSad ? "CharacterSad" : "CharacterIdle");
-    } else if (thisItemMakesCharacterSad) {
+            playPatient(visuals.thisItemMakesCharacterSad ? "CharacterSad" : "CharacterIdle");
+    } else if (visuals.thisItemMakesCharacterSad) {
         playPatient("Sad");
     }
 
-    if (showAdditionalItem && additionalObjectHolder)
-        if (Animator* a = companion()) a->play(additionalObjectHolder->name() + "Show");
+    if (visuals.showAdditionalItem && visuals.additionalObjectHolder)
+        if (Animator* a = companion()) a->play(visuals.additionalObjectHolder->name() + "Show");
 
     // The patient's spots are drawn in front of the shelf while a tool is out.
-    if (tr.bringsTargetsForward && !targetItems.empty() && targetItems[0])
-        if (Node* holder = targetItems[0]->parent()) holder->setAsLastSibling();
+    if (tr.bringsTargetsForward && !targets.targetItems.empty() && targets.targetItems[0])
+        if (Node* holder = targets.targetItems[0]->parent()) holder->setAsLastSibling();
 
-    if (swapItemGraphics && tr.graphicsSwap) {
-        if (activeItemGraphicsHolder) activeItemGraphicsHolder->setActive(true);
-        if (inactiveItemGraphicsHoler) inactiveItemGraphicsHoler->setActive(false);
+    if (visuals.swapItemGraphics && tr.graphicsSwap) {
+        if (visuals.activeItemGraphicsHolder) visuals.activeItemGraphicsHolder->setActive(true);
+        if (visuals.inactiveItemGraphicsHoler) visuals.inactiveItemGraphicsHoler->setActive(false);
     }
 }
 
@@ -295,18 +292,16 @@ void HoldItemOverItemBase::letGo(bool throughDrag) {
     held_ = false;
     if (throughDrag) d->OnApplicationPause(false);
 
-    for (NodeRef& hint : indicatorImagesObjects)
+    for (NodeRef& hint : hints.indicatorImagesObjects)
         if (hint) hint->setActive(false);
 
-    if (buttonsMayComeBack()) {
-        if (tr.hintPanel && tutorialObjectHolder) tutorialObjectHolder->setActive(false);
-        if (buttonsHolder) buttonsHolder->setActive(true);
-    }
-    if (itemParticlePlayWhenGrabed)
+    if (tr.hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
+    if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
+    if (effects.itemParticlePlayWhenGrabed)
         if (ParticleSystem* p = toolParticles()) p->stop();
-    if (playAnimationWhenGrabbed) playOnAnim(node().name() + "Idle");
+    if (visuals.playAnimationWhenGrabbed) playOnAnim(node().name() + "Idle");
 
-    if (thisItemMakesCharacterSad) {
+    if (visuals.thisItemMakesCharacterSad) {
         if (tr.patient == HoldTraits::PatientStates::Short) {
             playPatient("Idle");
         } else if (!allItemsDone()) {
@@ -317,8 +312,8 @@ void HoldItemOverItemBase::letGo(bool throughDrag) {
         }
     }
 
-    if (showAdditionalItem && additionalObjectHolder && !(tr.companionHideWaits && needsWaitTime && alreadyWaiting))
-        if (Animator* a = companion()) a->play(additionalObjectHolder->name() + "Hide");
+    if (visuals.showAdditionalItem && visuals.additionalObjectHolder && !(tr.companionHideWaits && timer.needsWaitTime && timer.alreadyWaiting))
+        if (Animator* a = companion()) a->play(visuals.additionalObjectHolder->name() + "Hide");
 }
 
 }  // namespace tw::game

@@ -4,15 +4,14 @@
 // fades or shrinks, and effects and sounds play; a target is done at zero, the tool when all its targets are.
 // A finished tool plays its done mark and counts itself for the current phase of the level manager.
 //
-// Fields keep their scene names, in scene order, misspellings included. The options that turn the tool into a
-// drag-to-place, popup, panel, timed, fly-to or dependent tool are declared here so scenes can author them;
-// their steps join the flow at the named hooks below.
+// Fields keep their scene names, misspellings included, grouped by concern in hold_options.h.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "game/level/hold_options.h"
 #include "game/level/hold_traits.h"
 #include "game/level/tool_behaviour.h"
 #include "game/variants/game_copies.h"
@@ -36,73 +35,18 @@ public:
     static constexpr float kFadeFloor = 0.5f;      // a fading spot stops just below this alpha until done
     static constexpr float kShrinkFloor = 0.3f;    // a shrinking spot stops just below this x scale until done
 
-    std::vector<NodeRef> allTargetItems;
-    int targetItemsCountMin = 1;
-    int targetItemsCountMax = 1;
-    std::vector<NodeRef> targetItems;
-    float progressTime = 1;
-    std::vector<float> progressTimeByItem;
-    std::vector<bool> itemsDone;
-    bool itemAnimatedWhenOverItem = false;
-    Ref<Animator> anim;
-    std::string animationName;
-    bool itemParticlePlayWhenOverItem = false;
-    bool itemParticlePlayWhenGrabed = false;
-    bool playAnimationWhenGrabbed = false;
-    std::string grabbedAnimationName;
-    float itemsProgressSpeed = 1;
-    bool fadeout = false;
-    bool scale = false;
-    std::vector<Ref<Image>> allFadeoutImages;
-    std::vector<Ref<Image>> fadeoutImages;
-    std::vector<NodeRef> allIndicatorImagesObjectHolders;
-    std::vector<NodeRef> indicatorImagesObjects;
-    bool justDragToAppropriatePlace = false;
-    bool animateWhenJustDragIsTrue = false;
-    bool rub = false;
-    bool opensPopup = false;
-    NodeRef itemPopup;
-    bool justOpensPopup = false;
-    NodeRef tutorialObjectHolder;  // hint panel (not in the dentist and ear games)
-    NodeRef buttonsHolder;
-    Ref<Image> tutorialImageHolder;
-    SpriteName thisItemTutorialImage;
-    NodeRef tutorialCheckImageObjectHolder;
-    bool needsWaitTime = false;
-    float waitTime = 0;
-    bool alreadyWaiting = false;
-    bool subItem = false;
-    NodeRef parentItem;
-    int subItemIndex = 0;
-    bool opensPanel = false;
-    NodeRef itemPanel;
-    bool playFinishedItemUsingParticle = false;
-    NodeRef activeGameobject;
-    bool needSpriteSetAndAnimationPlay = false;
-    SpriteName spriteThatNeedsToBeSet;
-    SpriteName spriteThatNeedsToBeSet2;  // dentist and ear games
-    bool hideTargetGraphics = false;
-    bool itemDependsOnThisItem = false;
-    Ref<HoldItemOverItemBase> itemThatDependsOnThisItem;
-    bool itemNeedsToBeDoneBeforeThisOne = false;
-    Ref<HoldItemOverItemBase> itemThatNeedToBeDone;
-    bool thisItemMakesCharacterSad = false;
-    bool thisItemOpensMiniGame = false;
-    bool opensAppropriatePanel = false;
-    std::vector<NodeRef> popupItems;
-    bool soundNeedsToPlayWhenOnTarget = false;
-    std::string soundName;
-    bool needsToShowClockAnimation = false;
-    bool goesToAppropriatePositionAndAnimate = false;
-    bool showAdditionalItem = false;
-    NodeRef additionalObjectHolder;
-    bool graphicsDissappearWhenTargetReached = false;
-    std::vector<int> targetIndices;
-    bool swapItemGraphics = false;
-    NodeRef activeItemGraphicsHolder;
-    NodeRef inactiveItemGraphicsHoler;
-    NodeRef finishedUsingItemMarkHolder;  // placed by the level manager (hospital, dentist, ear)
-    Ref<Animator> itemDoneMark;           // the foot game's done mark
+    // Options by concern; scene files name their fields flat, as hold_options.h lists them.
+    HoldTargets targets;
+    HoldVisuals visuals;
+    HoldEffects effects;
+    HoldHints hints;
+    HoldFinishing finishing;
+    HoldPlacement placement;
+    HoldPopups popups;
+    HoldPanels panels;
+    HoldTimer timer;
+    HoldPrerequisites prerequisites;
+    HoldSubItem subItems;
 
     static void describe(TypeBuilder<HoldItemOverItemBase>& t);
     virtual GameId game() const = 0;
@@ -115,10 +59,10 @@ public:
     void SetItemAwake() override;
     bool CheckIfAllItemsAreFinished() const override;
     NodeRef* finishedMark() override;
-    std::vector<NodeRef>* candidateTargets() override { return &allTargetItems; }
-    bool swapsGraphics() const override { return swapItemGraphics && traits().graphicsSwap; }
-    Node* activeGraphics() const override { return activeItemGraphicsHolder.get(); }
-    Node* inactiveGraphics() const override { return inactiveItemGraphicsHoler.get(); }
+    std::vector<NodeRef>* candidateTargets() override { return &targets.allTargetItems; }
+    bool swapsGraphics() const override { return visuals.swapItemGraphics && traits().graphicsSwap; }
+    Node* activeGraphics() const override { return visuals.activeItemGraphicsHolder.get(); }
+    Node* inactiveGraphics() const override { return visuals.inactiveItemGraphicsHoler.get(); }
 
     // Makes the child let go of the tool and gives the level its buttons back.
     void StopHoldingItem();
@@ -163,14 +107,7 @@ private:
     void countTool();
     void playOnTargetSound();
 
-    // Steps of the tool options, kept in place so the flow has one shape; the plain hold tool passes them.
-    bool drawsOwnTargets() const;                             // a dependent tool receives its targets instead
-    void prepareDependentTool() {}                            // the dependent's lists, before this tool draws
-    void handOverTargetsToDependent() {}                      // on the first frame, this tool's draw to the dependent
-    bool prerequisiteGate(Node& /*target*/) { return true; }  // refuses spots the prerequisite has not treated
-    void onTargetContactOptions(int /*i*/) {}                 // drag-to-place, popups and panels on reaching a target
-    bool buttonsMayComeBack() const { return true; }          // popups and timed actions keep the buttons hidden
-    void activateWaterInMouth() {}                            // the dentist level manager's water, once it exists
+    bool drawsOwnTargets() const;  // a tool that waits for another receives its targets instead
 
     bool setUpDone_ = false;
     bool held_ = false;  // between an accepted press and letting go

@@ -40,14 +40,14 @@ TEST(HoldItemDraw, CountFollowsMinAndMaxWithTheUpperBoundExcluded) {
             SCOPED_TRACE(testing::Message() << c.min << "/" << c.max << " seed " << seed);
             HoldScene s({.candidates = c.candidates, .countMin = c.min, .countMax = c.max, .seed = seed});
             const HoldItemOverItemBase& h = s.tool();
-            size_t n = h.targetItems.size();
+            size_t n = h.targets.targetItems.size();
             EXPECT_TRUE(c.allowed.count(n));
             seen.insert(n);
-            EXPECT_EQ(h.progressTimeByItem.size(), n);
-            EXPECT_EQ(h.itemsDone.size(), n);
-            EXPECT_EQ(h.targetIndices.size(), n);
-            EXPECT_EQ(h.fadeoutImages.size(), 0u) << "no fade or shrink asked for";
-            EXPECT_EQ(h.indicatorImagesObjects.size(), n);
+            EXPECT_EQ(h.targets.progressTimeByItem.size(), n);
+            EXPECT_EQ(h.targets.itemsDone.size(), n);
+            EXPECT_EQ(h.targets.targetIndices.size(), n);
+            EXPECT_EQ(h.visuals.fadeoutImages.size(), 0u) << "no fade or shrink asked for";
+            EXPECT_EQ(h.hints.indicatorImagesObjects.size(), n);
         }
         EXPECT_EQ(seen, c.allowed) << c.min << "/" << c.max << ": every allowed count turns up over the seeds";
     }
@@ -55,21 +55,21 @@ TEST(HoldItemDraw, CountFollowsMinAndMaxWithTheUpperBoundExcluded) {
 
 TEST(HoldItemDraw, DrawnListsStayParallelAndLeftOversAreRemoved) {
     HoldScene s({.candidates = 5, .countMin = 3, .countMax = 3, .seed = 7, .configure = [](HoldItemOverItemBase& h) {
-                     h.fadeout = true;
+                     h.visuals.fadeout = true;
                  }});
     const HoldItemOverItemBase& h = s.tool();
-    ASSERT_EQ(h.targetItems.size(), 3u);
-    ASSERT_EQ(h.fadeoutImages.size(), 3u);
+    ASSERT_EQ(h.targets.targetItems.size(), 3u);
+    ASSERT_EQ(h.visuals.fadeoutImages.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        Node* target = h.targetItems[i].get();
+        Node* target = h.targets.targetItems[i].get();
         ASSERT_NE(target, nullptr);
         std::string suffix = target->name().substr(4);  // "Spot<k>"
         // Entry i of every list belongs to the same spot.
-        EXPECT_EQ(&h.fadeoutImages[i]->node(), target->childNamed("AnimationHolder"));
-        EXPECT_EQ(h.indicatorImagesObjects[i]->name(), "Hint" + suffix);
-        EXPECT_FLOAT_EQ(h.progressTimeByItem[i], 3.0f);
-        EXPECT_FALSE(h.itemsDone[i]);
-        EXPECT_FALSE(h.indicatorImagesObjects[i]->activeSelf()) << "hints wait for the grab";
+        EXPECT_EQ(&h.visuals.fadeoutImages[i]->node(), target->childNamed("AnimationHolder"));
+        EXPECT_EQ(h.hints.indicatorImagesObjects[i]->name(), "Hint" + suffix);
+        EXPECT_FLOAT_EQ(h.targets.progressTimeByItem[i], 3.0f);
+        EXPECT_FALSE(h.targets.itemsDone[i]);
+        EXPECT_FALSE(h.hints.indicatorImagesObjects[i]->activeSelf()) << "hints wait for the grab";
     }
     // The two spots not drawn are gone with their pictures; their hints stay, hidden.
     int gone = 0;
@@ -85,14 +85,14 @@ TEST(HoldItemDraw, DrawnListsStayParallelAndLeftOversAreRemoved) {
     std::vector<std::string> left;
     for (auto& c : s.spotsHolder->children()) left.push_back(c->name());
     EXPECT_EQ(left.size(), 3u);
-    EXPECT_TRUE(h.allTargetItems.empty());
-    EXPECT_TRUE(h.allFadeoutImages.empty());
+    EXPECT_TRUE(h.targets.allTargetItems.empty());
+    EXPECT_TRUE(h.visuals.allFadeoutImages.empty());
 }
 
 TEST(HoldItemDraw, ToolThatNeitherFadesNorShrinksKeepsItsDrawnSpotsPictures) {
     HoldScene s({.candidates = 4, .countMin = 2, .countMax = 2});  // spot pictures listed, fade and shrink off
     s.step();
-    EXPECT_TRUE(s.tool().fadeoutImages.empty());
+    EXPECT_TRUE(s.tool().visuals.fadeoutImages.empty());
     for (Node* target : s.drawn()) {
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->childNamed("AnimationHolder"), nullptr) << target->name();
@@ -107,7 +107,7 @@ TEST(HoldItemDraw, ReplayingTheDrawPositionsOnIdenticalCandidatesGivesTheSameTar
         // Each draw position indexes the list as it has shrunk so far.
         std::vector<std::string> candidates = {"Spot0", "Spot1", "Spot2", "Spot3", "Spot4"};
         std::vector<std::string> replayed;
-        for (int k : h.targetIndices) {
+        for (int k : h.targets.targetIndices) {
             ASSERT_LT(size_t(k), candidates.size());
             replayed.push_back(candidates[size_t(k)]);
             candidates.erase(candidates.begin() + k);
@@ -119,8 +119,8 @@ TEST(HoldItemDraw, ReplayingTheDrawPositionsOnIdenticalCandidatesGivesTheSameTar
 TEST(HoldItemDraw, AskingForMoreTargetsThanCandidatesIsLoggedAndClamped) {
     log::Capture cap;
     HoldScene s({.candidates = 2, .countMin = 4, .countMax = 4});
-    EXPECT_EQ(s.tool().targetItems.size(), 2u);
-    EXPECT_EQ(s.tool().itemsDone.size(), 2u);
+    EXPECT_EQ(s.tool().targets.targetItems.size(), 2u);
+    EXPECT_EQ(s.tool().targets.itemsDone.size(), 2u);
     EXPECT_TRUE(cap.contains("4 targets asked for but 2 candidates given"));
 }
 
@@ -128,11 +128,11 @@ TEST(HoldItemDraw, ShortSpotImageListIsLoggedAndTreatingGoesOn) {
     log::Capture cap;
     HoldScene s(
         {.candidates = 3, .countMin = 3, .countMax = 3, .progressTime = 0.1f, .configure = [](HoldItemOverItemBase& h) {
-             h.fadeout = true;
-             h.allFadeoutImages.resize(1);
+             h.visuals.fadeout = true;
+             h.visuals.allFadeoutImages.resize(1);
          }});
     EXPECT_TRUE(cap.contains("hint or spot image lists are shorter than the targets"));
-    ASSERT_EQ(s.tool().fadeoutImages.size(), 3u);
+    ASSERT_EQ(s.tool().visuals.fadeoutImages.size(), 3u);
     s.press();
     for (Node* target : s.drawn()) {
         s.moveOnto(*target);
@@ -148,8 +148,8 @@ TEST(HoldItemDraw, SecondLayOutIsIgnoredSoTheListsKeepTheirLength) {
     s.tool().SetItemAwake();
     EXPECT_TRUE(cap.contains("targets already drawn"));
     EXPECT_EQ(names(s.drawn()), before);
-    EXPECT_EQ(s.tool().progressTimeByItem.size(), 2u);
-    EXPECT_EQ(s.tool().itemsDone.size(), 2u);
+    EXPECT_EQ(s.tool().targets.progressTimeByItem.size(), 2u);
+    EXPECT_EQ(s.tool().targets.itemsDone.size(), 2u);
 }
 
 TEST(HoldItemDraw, ToolWithoutTargetsIsFinishedFromTheStart) {
@@ -162,10 +162,10 @@ TEST(HoldItemDraw, HandAndFootToolsDrawOnCreation) {
     for (GameId g : {GameId::Hand, GameId::Foot}) {
         SCOPED_TRACE(std::string(contextName(g)));
         HoldScene s({.game = g, .candidates = 3, .countMin = 2, .countMax = 2, .layOut = false});
-        EXPECT_EQ(s.tool().targetItems.size(), 2u);
+        EXPECT_EQ(s.tool().targets.targetItems.size(), 2u);
         log::Capture cap;
         s.tool().SetItemAwake();
-        EXPECT_EQ(s.tool().targetItems.size(), 2u);
+        EXPECT_EQ(s.tool().targets.targetItems.size(), 2u);
         EXPECT_EQ(s.tool().finishedMark(), nullptr) << "no level manager places their marks";
     }
 }
@@ -178,17 +178,17 @@ TEST(HoldItemProgress, ThreeSecondsOfContactAreNeededAndLiftingKeepsWhatWasDone)
     s.press();
     s.moveOnto(target);
     s.step(100);  // the first step begins the contact, 99 count: 1.98 s
-    EXPECT_NEAR(s.tool().progressTimeByItem[0], 3.0f - 1.98f, 1e-3);
+    EXPECT_NEAR(s.tool().targets.progressTimeByItem[0], 3.0f - 1.98f, 1e-3);
 
     s.release();  // still lying on the spot, but not held
     s.step(50);
-    EXPECT_NEAR(s.tool().progressTimeByItem[0], 3.0f - 1.98f, 1e-3) << "a tool lying on a spot does nothing";
+    EXPECT_NEAR(s.tool().targets.progressTimeByItem[0], 3.0f - 1.98f, 1e-3) << "a tool lying on a spot does nothing";
 
     s.press();  // picked up again where it lies: the contact goes on from there
     s.step(45);
-    EXPECT_FALSE(s.tool().itemsDone[0]) << "2.9 s of contact in all";
+    EXPECT_FALSE(s.tool().targets.itemsDone[0]) << "2.9 s of contact in all";
     s.step(10);
-    EXPECT_TRUE(s.tool().itemsDone[0]);
+    EXPECT_TRUE(s.tool().targets.itemsDone[0]);
 }
 
 TEST(HoldItemProgress, SpeedScalesTheTimeATargetTakes) {
@@ -196,9 +196,9 @@ TEST(HoldItemProgress, SpeedScalesTheTimeATargetTakes) {
     s.press();
     s.moveOnto(s.spot(0));
     s.step(71);  // 1.4 s counted
-    EXPECT_FALSE(s.tool().itemsDone[0]);
+    EXPECT_FALSE(s.tool().targets.itemsDone[0]);
     s.step(10);
-    EXPECT_TRUE(s.tool().itemsDone[0]) << "3 / 2 = 1.5 s";
+    EXPECT_TRUE(s.tool().targets.itemsDone[0]) << "3 / 2 = 1.5 s";
 }
 
 TEST(HoldItemProgress, RubCountsOnlyWhileThePointerMovesRightOrUp) {
@@ -223,15 +223,15 @@ TEST(HoldItemProgress, RubCountsOnlyWhileThePointerMovesRightOrUp) {
                      .countMin = 1,
                      .countMax = 1,
                      .progressTime = 3,
-                     .configure = [](HoldItemOverItemBase& h) { h.rub = true; }});
+                     .configure = [](HoldItemOverItemBase& h) { h.targets.rub = true; }});
         s.press();
         s.moveOnto(s.spot(0));
         s.step();
         for (int i = 0; i < 20; ++i) s.rubBy(c.dx, c.dy);
         if (c.counts)
-            EXPECT_NEAR(s.tool().progressTimeByItem[0], 3.0f - 0.4f, 1e-3);
+            EXPECT_NEAR(s.tool().targets.progressTimeByItem[0], 3.0f - 0.4f, 1e-3);
         else
-            EXPECT_FLOAT_EQ(s.tool().progressTimeByItem[0], 3.0f);
+            EXPECT_FLOAT_EQ(s.tool().targets.progressTimeByItem[0], 3.0f);
     }
 }
 
@@ -256,8 +256,8 @@ TEST(HoldItemProgress, SpotFadesOrShrinksToItsFloorAndVanishesWhenDone) {
                      .countMax = 1,
                      .progressTime = 3,
                      .configure = [&](HoldItemOverItemBase& h) {
-                         h.fadeout = c.fadeout;
-                         h.scale = c.scale;
+                         h.visuals.fadeout = c.fadeout;
+                         h.visuals.scale = c.scale;
                      }});
         Image& img = s.spotImage(0);
         s.press();
@@ -280,7 +280,7 @@ TEST(HoldItemProgress, SpotFadesOrShrinksToItsFloorAndVanishesWhenDone) {
             EXPECT_FLOAT_EQ(sc.x, 1);
         }
         s.step(10);
-        ASSERT_TRUE(s.tool().itemsDone[0]);
+        ASSERT_TRUE(s.tool().targets.itemsDone[0]);
         bool vanishes = c.fadeout || (c.scale && c.scaleWhileTreating < 1);
         EXPECT_FLOAT_EQ(img.color.a, vanishes ? 0.0f : 1.0f);
         EXPECT_FLOAT_EQ(img.node().localScale().x, 1) << "a shrunk spot vanishes at full size";
@@ -290,9 +290,9 @@ TEST(HoldItemProgress, SpotFadesOrShrinksToItsFloorAndVanishesWhenDone) {
 TEST(HoldItemProgress, OnlyHeldContactsWithTargetsCount) {
     HoldScene s(
         {.candidates = 2, .countMin = 1, .countMax = 1, .progressTime = 3, .configure = [](HoldItemOverItemBase& h) {
-             h.itemParticlePlayWhenOverItem = true;
-             h.itemAnimatedWhenOverItem = true;
-             h.animationName = "SpongeActive";
+             h.effects.itemParticlePlayWhenOverItem = true;
+             h.visuals.itemAnimatedWhenOverItem = true;
+             h.visuals.animationName = "SpongeActive";
          }});
     Node& stray = s.world.createNode("Stray", s.spotsHolder);
     stray.setPosition({-2, 2, 0});
@@ -302,7 +302,7 @@ TEST(HoldItemProgress, OnlyHeldContactsWithTargetsCount) {
     Node& target = *s.drawn()[0];
     s.moveOnto(target);
     s.step(20);
-    EXPECT_FLOAT_EQ(s.tool().progressTimeByItem[0], 3.0f);
+    EXPECT_FLOAT_EQ(s.tool().targets.progressTimeByItem[0], 3.0f);
     EXPECT_EQ(s.toolState(), "Neutral");
 
     // Held over a node that is no target: nothing either.
@@ -312,18 +312,18 @@ TEST(HoldItemProgress, OnlyHeldContactsWithTargetsCount) {
     s.press();
     s.moveOnto(stray);
     s.step(20);
-    EXPECT_FLOAT_EQ(s.tool().progressTimeByItem[0], 3.0f);
+    EXPECT_FLOAT_EQ(s.tool().targets.progressTimeByItem[0], 3.0f);
     EXPECT_FALSE(s.toolNode().childNamed("ParticleHolder")->get<ParticleSystem>()->isEmitting());
     EXPECT_EQ(s.toolState(), "SpongeIdle");
-    EXPECT_FALSE(s.tool().activeGameobject);
+    EXPECT_FALSE(s.tool().targets.activeGameobject);
 
     // Held over the target: effects and progress.
     s.moveOnto(target);
     s.step(11);
-    EXPECT_NEAR(s.tool().progressTimeByItem[0], 3.0f - 0.2f, 1e-3);
+    EXPECT_NEAR(s.tool().targets.progressTimeByItem[0], 3.0f - 0.2f, 1e-3);
     EXPECT_TRUE(s.toolNode().childNamed("ParticleHolder")->get<ParticleSystem>()->isEmitting());
     EXPECT_EQ(s.toolState(), "SpongeActive");
-    EXPECT_EQ(s.tool().activeGameobject.get(), &target);
+    EXPECT_EQ(s.tool().targets.activeGameobject.get(), &target);
     EXPECT_EQ(target.siblingIndex(), int(target.parent()->childCount()) - 1) << "the touched spot comes in front";
 
     // Leaving it: idle again, particles off, no spot remembered.
@@ -331,7 +331,132 @@ TEST(HoldItemProgress, OnlyHeldContactsWithTargetsCount) {
     s.step();
     EXPECT_EQ(s.toolState(), "SpongeIdle");
     EXPECT_FALSE(s.toolNode().childNamed("ParticleHolder")->get<ParticleSystem>()->isEmitting());
-    EXPECT_FALSE(s.tool().activeGameobject);
+    EXPECT_FALSE(s.tool().targets.activeGameobject);
+}
+
+// ---- the scene fields ----------------------------------------------------------------------------------------
+
+// Reads fields the way the scene loader does, resolving node paths from the scene root.
+struct FieldLoad : LoadContext {
+    World& world;
+    std::vector<std::string> errors;
+    std::vector<std::pair<std::string, std::function<void(Node*)>>> deferred;
+    explicit FieldLoad(World& w) : world(w) {}
+    void error(const std::string& m) override { errors.push_back(m); }
+    void deferNode(const std::string& p, std::function<void(Node*)> f) override { deferred.emplace_back(p, f); }
+    void checkAsset(const std::string&, const std::string&) override {}
+    void finish() {
+        for (auto& [path, assign] : deferred) assign(world.findQuiet(path));
+        deferred.clear();
+    }
+};
+
+// Scene files name every option flat; each name must reach its own member of the option structs.
+TEST(HoldItemFields, EveryFlatSceneNameLoadsIntoItsOptionMember) {
+    using H = HoldItemOverItemBase;
+    World w;
+    Node* spot = &w.createNode("Spot");
+    Node& picture = w.createNode("Picture");
+    Image* image = &picture.add<Image>();
+    Node& animated = w.createNode("Animated");
+    Animator* animator = &addAnimator(animated, {"Idle"});
+    Node& other = w.createNode("Other");
+    HoldItemOverItemBase* otherTool = &other.add<HoldItemOverItem>();
+    auto& tool = w.createNode("Tool").add<HoldItemOverItem>();
+
+    using J = nlohmann::json;
+    struct Row {
+        const char* name;
+        J value;
+        std::function<bool(const H&)> loaded;
+    };
+    const J spots = J::array({"Spot"});
+    const Row rows[] = {
+        {"allTargetItems", spots, [&](const H& h) { return h.targets.allTargetItems == std::vector{NodeRef(spot)}; }},
+        {"targetItemsCountMin", 2, [](const H& h) { return h.targets.targetItemsCountMin == 2; }},
+        {"targetItemsCountMax", 4, [](const H& h) { return h.targets.targetItemsCountMax == 4; }},
+        {"progressTime", 2.5, [](const H& h) { return h.targets.progressTime == 2.5f; }},
+        {"itemsProgressSpeed", 1.5, [](const H& h) { return h.targets.itemsProgressSpeed == 1.5f; }},
+        {"rub", true, [](const H& h) { return h.targets.rub; }},
+        {"fadeout", true, [](const H& h) { return h.visuals.fadeout; }},
+        {"scale", true, [](const H& h) { return h.visuals.scale; }},
+        {"allFadeoutImages", J::array({"Picture"}),
+         [&](const H& h) { return h.visuals.allFadeoutImages.size() == 1 && h.visuals.allFadeoutImages[0].get() == image; }},
+        {"itemAnimatedWhenOverItem", true, [](const H& h) { return h.visuals.itemAnimatedWhenOverItem; }},
+        {"anim", "Animated", [&](const H& h) { return h.visuals.anim.get() == animator; }},
+        {"animationName", "Rub", [](const H& h) { return h.visuals.animationName == "Rub"; }},
+        {"playAnimationWhenGrabbed", true, [](const H& h) { return h.visuals.playAnimationWhenGrabbed; }},
+        {"grabbedAnimationName", "Up", [](const H& h) { return h.visuals.grabbedAnimationName == "Up"; }},
+        {"hideTargetGraphics", true, [](const H& h) { return h.visuals.hideTargetGraphics; }},
+        {"graphicsDissappearWhenTargetReached", true,
+         [](const H& h) { return h.visuals.graphicsDissappearWhenTargetReached; }},
+        {"swapItemGraphics", true, [](const H& h) { return h.visuals.swapItemGraphics; }},
+        {"activeItemGraphicsHolder", "Spot", [&](const H& h) { return h.visuals.activeItemGraphicsHolder.get() == spot; }},
+        {"inactiveItemGraphicsHoler", "Spot",
+         [&](const H& h) { return h.visuals.inactiveItemGraphicsHoler.get() == spot; }},
+        {"needSpriteSetAndAnimationPlay", true, [](const H& h) { return h.visuals.needSpriteSetAndAnimationPlay; }},
+        {"spriteThatNeedsToBeSet", "a/b", [](const H& h) { return h.visuals.spriteThatNeedsToBeSet.name == "a/b"; }},
+        {"spriteThatNeedsToBeSet2", "c/d", [](const H& h) { return h.visuals.spriteThatNeedsToBeSet2.name == "c/d"; }},
+        {"thisItemMakesCharacterSad", true, [](const H& h) { return h.visuals.thisItemMakesCharacterSad; }},
+        {"showAdditionalItem", true, [](const H& h) { return h.visuals.showAdditionalItem; }},
+        {"additionalObjectHolder", "Spot", [&](const H& h) { return h.visuals.additionalObjectHolder.get() == spot; }},
+        {"itemParticlePlayWhenOverItem", true, [](const H& h) { return h.effects.itemParticlePlayWhenOverItem; }},
+        {"itemParticlePlayWhenGrabed", true, [](const H& h) { return h.effects.itemParticlePlayWhenGrabed; }},
+        {"playFinishedItemUsingParticle", true, [](const H& h) { return h.effects.playFinishedItemUsingParticle; }},
+        {"soundNeedsToPlayWhenOnTarget", true, [](const H& h) { return h.effects.soundNeedsToPlayWhenOnTarget; }},
+        {"soundName", "Spray", [](const H& h) { return h.effects.soundName == "Spray"; }},
+        {"allIndicatorImagesObjectHolders", spots,
+         [&](const H& h) { return h.hints.allIndicatorImagesObjectHolders == std::vector{NodeRef(spot)}; }},
+        {"tutorialObjectHolder", "Spot", [&](const H& h) { return h.hints.tutorialObjectHolder.get() == spot; }},
+        {"buttonsHolder", "Spot", [&](const H& h) { return h.hints.buttonsHolder.get() == spot; }},
+        {"tutorialImageHolder", "Picture", [&](const H& h) { return h.hints.tutorialImageHolder.get() == image; }},
+        {"thisItemTutorialImage", "e/f", [](const H& h) { return h.hints.thisItemTutorialImage.name == "e/f"; }},
+        {"tutorialCheckImageObjectHolder", "Spot",
+         [&](const H& h) { return h.hints.tutorialCheckImageObjectHolder.get() == spot; }},
+        {"finishedUsingItemMarkHolder", "Spot",
+         [&](const H& h) { return h.finishing.finishedUsingItemMarkHolder.get() == spot; }},
+        {"itemDoneMark", "Animated", [&](const H& h) { return h.finishing.itemDoneMark.get() == animator; }},
+        {"justDragToAppropriatePlace", true, [](const H& h) { return h.placement.justDragToAppropriatePlace; }},
+        {"animateWhenJustDragIsTrue", true, [](const H& h) { return h.placement.animateWhenJustDragIsTrue; }},
+        {"goesToAppropriatePositionAndAnimate", true,
+         [](const H& h) { return h.placement.goesToAppropriatePositionAndAnimate; }},
+        {"opensPopup", true, [](const H& h) { return h.popups.opensPopup; }},
+        {"itemPopup", "Spot", [&](const H& h) { return h.popups.itemPopup.get() == spot; }},
+        {"justOpensPopup", true, [](const H& h) { return h.popups.justOpensPopup; }},
+        {"popupItems", spots, [&](const H& h) { return h.popups.popupItems == std::vector{NodeRef(spot)}; }},
+        {"opensPanel", true, [](const H& h) { return h.panels.opensPanel; }},
+        {"itemPanel", "Spot", [&](const H& h) { return h.panels.itemPanel.get() == spot; }},
+        {"opensAppropriatePanel", true, [](const H& h) { return h.panels.opensAppropriatePanel; }},
+        {"thisItemOpensMiniGame", true, [](const H& h) { return h.panels.thisItemOpensMiniGame; }},
+        {"needsWaitTime", true, [](const H& h) { return h.timer.needsWaitTime; }},
+        {"waitTime", 0.75, [](const H& h) { return h.timer.waitTime == 0.75f; }},
+        {"needsToShowClockAnimation", true, [](const H& h) { return h.timer.needsToShowClockAnimation; }},
+        {"itemDependsOnThisItem", true, [](const H& h) { return h.prerequisites.itemDependsOnThisItem; }},
+        {"itemThatDependsOnThisItem", "Other",
+         [&](const H& h) { return h.prerequisites.itemThatDependsOnThisItem.get() == otherTool; }},
+        {"itemNeedsToBeDoneBeforeThisOne", true, [](const H& h) { return h.prerequisites.itemNeedsToBeDoneBeforeThisOne; }},
+        {"itemThatNeedToBeDone", "Other",
+         [&](const H& h) { return h.prerequisites.itemThatNeedToBeDone.get() == otherTool; }},
+        {"subItem", true, [](const H& h) { return h.subItems.subItem; }},
+        {"parentItem", "Spot", [&](const H& h) { return h.subItems.parentItem.get() == spot; }},
+    };
+
+    const TypeInfo& type = HoldItemOverItemBase::staticType();
+    std::set<std::string> inTable;
+    for (const Row& r : rows) inTable.insert(r.name);
+    for (const FieldInfo& f : type.fields) EXPECT_TRUE(inTable.count(f.name)) << "no row for the field " << f.name;
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const FieldInfo* f = type.field(r.name);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(r.loaded(tool)) << "the row's value must differ from the default";
+        FieldLoad ctx(w);
+        f->load(tool, r.value, ctx);
+        ctx.finish();
+        EXPECT_TRUE(ctx.errors.empty()) << testing::PrintToString(ctx.errors);
+        EXPECT_TRUE(r.loaded(tool));
+    }
 }
 
 }  // namespace

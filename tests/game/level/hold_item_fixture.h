@@ -138,7 +138,7 @@ public:
     // The spot nodes the tool drew, in draw order.
     std::vector<Node*> drawn() const {
         std::vector<Node*> out;
-        for (const NodeRef& t : tool().targetItems) out.push_back(t.get());
+        for (const NodeRef& t : tool().targets.targetItems) out.push_back(t.get());
         return out;
     }
 
@@ -217,20 +217,20 @@ private:
 
         HoldItemOverItemBase& h = *tool_;
         for (int i = 0; i < opts.candidates; ++i) {
-            h.allTargetItems.push_back(spots_[size_t(i)]);
-            h.allFadeoutImages.emplace_back(spots_[size_t(i)]->childNamed("AnimationHolder")->get<Image>());
-            if (opts.hints) h.allIndicatorImagesObjectHolders.emplace_back(hints_[size_t(i)]);
+            h.targets.allTargetItems.push_back(spots_[size_t(i)]);
+            h.visuals.allFadeoutImages.emplace_back(spots_[size_t(i)]->childNamed("AnimationHolder")->get<Image>());
+            if (opts.hints) h.hints.allIndicatorImagesObjectHolders.emplace_back(hints_[size_t(i)]);
         }
-        h.targetItemsCountMin = opts.countMin;
-        h.targetItemsCountMax = opts.countMax;
-        h.progressTime = opts.progressTime;
-        h.itemsProgressSpeed = opts.speed;
-        h.buttonsHolder = buttons;
-        h.tutorialObjectHolder = tutorial;
-        h.tutorialImageHolder = tutorialImage.get<Image>();
-        h.thisItemTutorialImage.name = "shell/Sponge";
-        h.tutorialCheckImageObjectHolder = &checkHolder;
-        h.finishedUsingItemMarkHolder = mark;
+        h.targets.targetItemsCountMin = opts.countMin;
+        h.targets.targetItemsCountMax = opts.countMax;
+        h.targets.progressTime = opts.progressTime;
+        h.targets.itemsProgressSpeed = opts.speed;
+        h.hints.buttonsHolder = buttons;
+        h.hints.tutorialObjectHolder = tutorial;
+        h.hints.tutorialImageHolder = tutorialImage.get<Image>();
+        h.hints.thisItemTutorialImage.name = "shell/Sponge";
+        h.hints.tutorialCheckImageObjectHolder = &checkHolder;
+        h.finishing.finishedUsingItemMarkHolder = mark;
         if (opts.configure) opts.configure(h);
         world.endBuild();
         world.activateBuilt(root);
@@ -242,8 +242,8 @@ private:
         level_->characterAnimator = patient->get<Animator>();
         addAnimator(*checkIcon, {"Neutral", "CheckIconInvis", "CheckIconVisible", "CheckIconFinished"});
         addAnimator(*mark, {"ItemNotDone", "ItemDoneAnimation"});
-        h.anim = &addAnimator(t, {"Neutral", "SpongeIdle", "SpongeActive", "SpongeGrabbed"});
-        h.itemDoneMark = mark->get<Animator>();
+        h.visuals.anim = &addAnimator(t, {"Neutral", "SpongeIdle", "SpongeActive", "SpongeGrabbed"});
+        h.finishing.itemDoneMark = mark->get<Animator>();
         levelStatics(world, opts.game).levelManager = level_;
         step();
     }

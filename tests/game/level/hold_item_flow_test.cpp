@@ -12,10 +12,10 @@ namespace {
 ParticleSystem& particlesOf(Node& n) { return *n.childNamed("ParticleHolder")->get<ParticleSystem>(); }
 
 void grabbedLook(HoldItemOverItemBase& h) {
-    h.itemParticlePlayWhenGrabed = true;
-    h.playAnimationWhenGrabbed = true;
-    h.grabbedAnimationName = "SpongeGrabbed";
-    h.thisItemMakesCharacterSad = true;
+    h.effects.itemParticlePlayWhenGrabed = true;
+    h.visuals.playAnimationWhenGrabbed = true;
+    h.visuals.grabbedAnimationName = "SpongeGrabbed";
+    h.visuals.thisItemMakesCharacterSad = true;
 }
 
 // Holds the tool on each drawn target until it is finished.
@@ -33,16 +33,16 @@ TEST(HoldItemGrab, PressShowsTheHintsAndPanelAndLettingGoPutsTheLevelBack) {
         HoldScene s({.candidates = 3, .countMin = 2, .countMax = 2, .progressTime = 0.2f, .configure = grabbedLook});
         HoldItemOverItemBase& h = s.tool();
         s.press();
-        Node* first = h.targetItems[0].get();
+        Node* first = h.targets.targetItems[0].get();
         s.moveOnto(*first);
         s.step(15);
-        ASSERT_TRUE(h.itemsDone[0]);
+        ASSERT_TRUE(h.targets.itemsDone[0]);
         s.moveHome();
         s.step();
 
         ASSERT_TRUE(s.drag().isHoldingItem);
-        EXPECT_FALSE(h.indicatorImagesObjects[0]->activeSelf()) << "a finished spot's hint goes";
-        EXPECT_TRUE(h.indicatorImagesObjects[1]->activeSelf());
+        EXPECT_FALSE(h.hints.indicatorImagesObjects[0]->activeSelf()) << "a finished spot's hint goes";
+        EXPECT_TRUE(h.hints.indicatorImagesObjects[1]->activeSelf());
         EXPECT_FALSE(s.buttons->activeSelf());
         EXPECT_TRUE(s.tutorial->activeSelf());
         EXPECT_EQ(s.tutorial->childNamed("TutorialImage")->get<Image>()->sprite.name, "shell/Sponge");
@@ -61,7 +61,7 @@ TEST(HoldItemGrab, PressShowsTheHintsAndPanelAndLettingGoPutsTheLevelBack) {
         }
         EXPECT_FALSE(s.drag().isHoldingItem);
         EXPECT_TRUE(s.drag().returningToStartPosition);
-        EXPECT_FALSE(h.indicatorImagesObjects[1]->activeSelf());
+        EXPECT_FALSE(h.hints.indicatorImagesObjects[1]->activeSelf());
         EXPECT_TRUE(s.buttons->activeSelf());
         EXPECT_FALSE(s.tutorial->activeSelf());
         EXPECT_FALSE(particlesOf(s.toolNode()).isEmitting());
@@ -170,9 +170,9 @@ TEST(HoldItemGrab, GraphicsSwapBetweenShelfAndHand) {
         SCOPED_TRACE(std::string(contextName(g)));
         HoldScene s(
             {.game = g, .candidates = 1, .countMin = 1, .countMax = 1, .configure = [](HoldItemOverItemBase& h) {
-                 h.swapItemGraphics = true;
-                 h.activeItemGraphicsHolder = &h.world().createNode("InHand", &h.node());
-                 h.inactiveItemGraphicsHoler = &h.world().createNode("OnShelf", &h.node());
+                 h.visuals.swapItemGraphics = true;
+                 h.visuals.activeItemGraphicsHolder = &h.world().createNode("InHand", &h.node());
+                 h.visuals.inactiveItemGraphicsHoler = &h.world().createNode("OnShelf", &h.node());
              }});
         Node& inHand = *s.toolNode().childNamed("InHand");
         Node& onShelf = *s.toolNode().childNamed("OnShelf");
@@ -197,22 +197,22 @@ TEST(HoldItemGrab, GraphicsSwapBetweenShelfAndHand) {
 TEST(HoldItemFinish, FinishedTargetShowsItsEffectsAndLaterContactsChangeNothing) {
     HoldScene s(
         {.candidates = 2, .countMin = 2, .countMax = 2, .progressTime = 1, .configure = [](HoldItemOverItemBase& h) {
-             h.playFinishedItemUsingParticle = true;
-             h.hideTargetGraphics = true;
-             h.soundNeedsToPlayWhenOnTarget = true;
-             h.soundName = "SpongeSound";
-             h.itemParticlePlayWhenOverItem = true;
+             h.effects.playFinishedItemUsingParticle = true;
+             h.visuals.hideTargetGraphics = true;
+             h.effects.soundNeedsToPlayWhenOnTarget = true;
+             h.effects.soundName = "SpongeSound";
+             h.effects.itemParticlePlayWhenOverItem = true;
          }});
     HoldItemOverItemBase& h = s.tool();
-    Node& first = *h.targetItems[0].get();
+    Node& first = *h.targets.targetItems[0].get();
     s.press();
     s.moveOnto(first);
     s.step(5);
     EXPECT_TRUE(s.playing("SpongeSound")) << "the on-target sound runs while treating";
     EXPECT_EQ(s.voices("SpongeSound"), 1u);
     s.step(50);
-    ASSERT_TRUE(h.itemsDone[0]);
-    EXPECT_FALSE(h.itemsDone[1]);
+    ASSERT_TRUE(h.targets.itemsDone[0]);
+    EXPECT_FALSE(h.targets.itemsDone[1]);
     EXPECT_EQ(s.voices("SmallParticle"), 1u);
     EXPECT_TRUE(particlesOf(first).isEmitting());
     EXPECT_FALSE(first.childNamed("AnimationHolder")->activeSelf());
@@ -229,8 +229,8 @@ TEST(HoldItemFinish, FinishedTargetShowsItsEffectsAndLaterContactsChangeNothing)
     EXPECT_EQ(s.voices("SpongeSound"), 1u) << "a finished spot does not start the sound again";
     EXPECT_EQ(s.voices("SmallParticle"), 1u);
     EXPECT_FALSE(particlesOf(s.toolNode()).isEmitting());
-    EXPECT_FALSE(h.itemsDone[1]);
-    EXPECT_FLOAT_EQ(h.progressTimeByItem[1], 1.0f);
+    EXPECT_FALSE(h.targets.itemsDone[1]);
+    EXPECT_FLOAT_EQ(h.targets.progressTimeByItem[1], 1.0f);
 }
 
 TEST(HoldItemFinish, LastToolOfAPhaseCountsOnceAndOffersTheNextPhaseUnlessItWasTheLast) {
@@ -292,7 +292,7 @@ TEST(HoldItemFinish, CopiesEndTheToolTheirOwnWay) {
                      .countMax = 1,
                      .progressTime = 0.1f,
                      .configure = [&](HoldItemOverItemBase& h) {
-                         if (c.game == GameId::Foot) h.finishedUsingItemMarkHolder = NodeRef();
+                         if (c.game == GameId::Foot) h.finishing.finishedUsingItemMarkHolder = NodeRef();
                      }});
         s.press();
         treatAll(s);
@@ -310,8 +310,8 @@ TEST(HoldItemFinish, EarToolKeepsItsGrabbedLookOnContactEnd) {
         HoldScene s(
             {.game = g, .candidates = 1, .countMin = 1, .countMax = 1, .configure = [](HoldItemOverItemBase& h) {
                  grabbedLook(h);
-                 h.itemAnimatedWhenOverItem = true;
-                 h.animationName = "SpongeActive";
+                 h.visuals.itemAnimatedWhenOverItem = true;
+                 h.visuals.animationName = "SpongeActive";
              }});
         s.press();
         s.moveOnto(s.spot(0));
@@ -327,8 +327,8 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
     // The main tool opened its panel on its second spot; the panel's row holds two sub-items.
     HoldScene s({.candidates = 2, .countMin = 2, .countMax = 2, .progressTime = 0.1f});
     HoldItemOverItemBase& parent = s.tool();
-    parent.activeGameobject = parent.targetItems[1];
-    parent.itemsDone[0] = true;
+    parent.targets.activeGameobject = parent.targets.targetItems[1];
+    parent.targets.itemsDone[0] = true;
 
     Node& panel = s.world.createNode("Panel");
     Node& row = s.world.createNode("Row", &panel);
@@ -346,10 +346,10 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
         t.add<BoxCollider>().size = {1, 1};
         t.add<ItemDragScript>().draggingSpeed = 0;
         auto& h = t.add<HoldItemOverItem>();
-        h.allTargetItems = {NodeRef(&spot)};
-        h.progressTime = 0.1f;
-        h.subItem = true;
-        h.parentItem = &parent.node();
+        h.targets.allTargetItems = {NodeRef(&spot)};
+        h.targets.progressTime = 0.1f;
+        h.subItems.subItem = true;
+        h.subItems.parentItem = &parent.node();
         h.SetItemAwake();
         subs.push_back(&h);
     }
@@ -358,18 +358,18 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
     auto finish = [&](HoldItemOverItemBase& h) {
         s.world.input().pushDown(s.screenOf(h.node()));
         s.step();
-        h.node().setPosition(h.targetItems[0]->position());
+        h.node().setPosition(h.targets.targetItems[0]->position());
         s.step(10);
         ASSERT_TRUE(h.CheckIfAllItemsAreFinished());
     };
     finish(*subs[0]);
-    EXPECT_FALSE(parent.itemsDone[1]) << "one sub-item of two changes nothing on the parent";
+    EXPECT_FALSE(parent.targets.itemsDone[1]) << "one sub-item of two changes nothing on the parent";
     EXPECT_FALSE(check.activeSelf());
     EXPECT_EQ(s.voices("BigParticle"), 0u);
 
     finish(*subs[1]);
-    EXPECT_TRUE(parent.itemsDone[1]);
-    EXPECT_EQ(subs[1]->subItemIndex, 1);
+    EXPECT_TRUE(parent.targets.itemsDone[1]);
+    EXPECT_EQ(subs[1]->subItems.subItemIndex, 1);
     EXPECT_TRUE(check.activeSelf()) << "the panel's button shows its check mark";
     EXPECT_EQ(s.voices("BigParticle"), 2u) << "the panel's success, then the phase's";
     EXPECT_EQ(s.markState(), "ItemDoneAnimation") << "the parent is done";

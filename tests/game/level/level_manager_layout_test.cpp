@@ -97,15 +97,15 @@ TEST_F(LevelManagerTest, ARealHoldOverToolIsSetUpOnceInEitherWakingOrder) {
         setup.beforeWake = [](LevelManagerTest& t) {
             auto& real = t.tools[0]->add<HoldItemOverItem>();
             for (const char* name : {"RealSpotA", "RealSpotB", "RealSpotC"})
-                real.allTargetItems.emplace_back(&t.world.createNode(name, t.world.find("Canvas/Spots")));
-            real.targetItemsCountMin = real.targetItemsCountMax = 2;
+                real.targets.allTargetItems.emplace_back(&t.world.createNode(name, t.world.find("Canvas/Spots")));
+            real.targets.targetItemsCountMin = real.targets.targetItemsCountMax = 2;
         };
         build(setup);
         world.step(kFrame);
         ASSERT_TRUE(manager->created());
         auto* real = tools[0]->get<HoldItemOverItem>();
-        EXPECT_EQ(real->targetItems.size(), 2u);
-        EXPECT_EQ(real->finishedUsingItemMarkHolder.get(), markers[3]);
+        EXPECT_EQ(real->targets.targetItems.size(), 2u);
+        EXPECT_EQ(real->finishing.finishedUsingItemMarkHolder.get(), markers[3]);
         int left = 0;
         for (const char* name : {"RealSpotA", "RealSpotB", "RealSpotC"})
             left += world.findQuiet(std::string("Canvas/Spots/") + name) != nullptr;
