@@ -33,7 +33,8 @@ void HoldItemOverItemBase::onTriggerEnter(BoxCollider& other) {
     bool open = !targets.itemsDone[size_t(i)];
     if (effects.itemParticlePlayWhenOverItem && open)
         if (ParticleSystem* p = toolParticles()) p->play();
-    if (!targets.itemsDone[size_t(i)] && visuals.itemAnimatedWhenOverItem && !placement.goesToAppropriatePositionAndAnimate)
+    if (!targets.itemsDone[size_t(i)] && visuals.itemAnimatedWhenOverItem &&
+        !placement.goesToAppropriatePositionAndAnimate)
         playOnAnim(visuals.animationName);
 }
 
@@ -77,7 +78,8 @@ void HoldItemOverItemBase::treat(int i, bool& finishedNow) {
 void HoldItemOverItemBase::finishTarget(int i) {
     size_t k = size_t(i);
     targets.itemsDone[k] = true;
-    if (k < hints.indicatorImagesObjects.size() && hints.indicatorImagesObjects[k]) hints.indicatorImagesObjects[k]->setActive(false);
+    if (k < hints.indicatorImagesObjects.size() && hints.indicatorImagesObjects[k])
+        hints.indicatorImagesObjects[k]->setActive(false);
     if (visuals.itemAnimatedWhenOverItem) playToolIdle();
 
     bool shrinks = visuals.scale && traits().canShrink;
@@ -111,7 +113,8 @@ void HoldItemOverItemBase::onTriggerExit(BoxCollider& other) {
         targets.activeGameobject = NodeRef();
     }
     if (prerequisites.itemNeedsToBeDoneBeforeThisOne && prerequisites.itemThatNeedToBeDone)
-        if (Animator* a = prerequisites.itemThatNeedToBeDone->visuals.anim.get()) a->play(prerequisites.itemThatNeedToBeDone->node().name() + "Idle");
+        if (Animator* a = prerequisites.itemThatNeedToBeDone->visuals.anim.get())
+            a->play(prerequisites.itemThatNeedToBeDone->node().name() + "Idle");
     if (effects.soundNeedsToPlayWhenOnTarget && SoundManagerBase::isSoundPlaying(world(), game(), effects.soundName))
         SoundManagerBase::stopSound(world(), game(), effects.soundName);
     if (effects.itemParticlePlayWhenOverItem)
@@ -123,7 +126,8 @@ void HoldItemOverItemBase::onTriggerExit(BoxCollider& other) {
 Animator* HoldItemOverItemBase::doneMark() const {
     switch (traits().doneMark) {
         case HoldTraits::DoneMark::MarkHolder:
-            return finishing.finishedUsingItemMarkHolder ? finishing.finishedUsingItemMarkHolder->get<Animator>() : nullptr;
+            return finishing.finishedUsingItemMarkHolder ? finishing.finishedUsingItemMarkHolder->get<Animator>()
+                                                         : nullptr;
         case HoldTraits::DoneMark::ItemDoneMark:
             return finishing.itemDoneMark.get();
         case HoldTraits::DoneMark::None:

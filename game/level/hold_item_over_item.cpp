@@ -65,7 +65,8 @@ void HoldItemOverItemBase::describe(TypeBuilder<HoldItemOverItemBase>& t) {
         .field("soundNeedsToPlayWhenOnTarget", &H::effects, &HoldEffects::soundNeedsToPlayWhenOnTarget)
         .field("soundName", &H::effects, &HoldEffects::soundName)
         .field("needsToShowClockAnimation", &H::timer, &HoldTimer::needsToShowClockAnimation)
-        .field("goesToAppropriatePositionAndAnimate", &H::placement, &HoldPlacement::goesToAppropriatePositionAndAnimate)
+        .field("goesToAppropriatePositionAndAnimate", &H::placement,
+               &HoldPlacement::goesToAppropriatePositionAndAnimate)
         .field("showAdditionalItem", &H::visuals, &HoldVisuals::showAdditionalItem)
         .field("additionalObjectHolder", &H::visuals, &HoldVisuals::additionalObjectHolder)
         .field("graphicsDissappearWhenTargetReached", &H::visuals, &HoldVisuals::graphicsDissappearWhenTargetReached)
@@ -312,7 +313,8 @@ void HoldItemOverItemBase::letGo(bool throughDrag) {
         }
     }
 
-    if (visuals.showAdditionalItem && visuals.additionalObjectHolder && !(tr.companionHideWaits && timer.needsWaitTime && timer.alreadyWaiting))
+    if (visuals.showAdditionalItem && visuals.additionalObjectHolder &&
+        !(tr.companionHideWaits && timer.needsWaitTime && timer.alreadyWaiting))
         if (Animator* a = companion()) a->play(visuals.additionalObjectHolder->name() + "Hide");
 }
 

@@ -37,7 +37,7 @@ struct HoldTargets {
 // How the tool, its spots, the patient and a companion look while it is used.
 struct HoldVisuals {
     bool fadeout = false;
-    bool scale = false;                     // shrink the spot (where the game honours it)
+    bool scale = false;                        // shrink the spot (where the game honours it)
     std::vector<Ref<Image>> allFadeoutImages;  // one per candidate
     std::vector<Ref<Image>> fadeoutImages;     // run time: one per target
     bool itemAnimatedWhenOverItem = false;

@@ -36,7 +36,7 @@ TEST(PhaseLayout, CodesAreKnownOnlyByTheirExactText) {
         std::string_view code;
         size_t tools;  // 0: not a code the layout knows
     };
-    const Case cases[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5},
+    const Case cases[] = {{"1", 1},  {"2", 2},  {"3", 3},  {"4", 4}, {"5", 5},
                           {" 3", 0}, {"3 ", 0}, {"03", 0}, {"6", 0}, {"", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code));
