@@ -25,7 +25,7 @@ bool argFits(const std::string& kind, const OpArg& arg) {
     if (kind == "bool") return std::holds_alternative<bool>(arg) || std::holds_alternative<int>(arg);
     if (kind == "int") return std::holds_alternative<int>(arg);
     if (kind == "float") return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
-    // No argument is no node: ShowMenu() with nothing hides the current menu.
+    // No argument passes no node (nullptr).
     if (kind == "node")
         return std::holds_alternative<std::string>(arg) || std::holds_alternative<NodeRef>(arg) ||
                std::holds_alternative<std::monostate>(arg);
