@@ -18,8 +18,11 @@ namespace tw {
 class KeyValueStore {
 public:
     // Opens (creating) the store file. A file that is not a valid store is moved aside to
-    // "<file>.corrupt-<unix time>" with an error log line and the store starts empty. When the file cannot be
-    // opened at all (unwritable directory, I/O error) the store still works, in memory, and save() fails.
+    // "<file>.corrupt-<unix time>" with an error log line and the store starts empty. A file that can be read but
+    // not written keeps what reads from it: it is moved aside to "<file>.readonly-<unix time>" and a fresh store
+    // in its place takes those values; where it cannot be moved, they are kept in memory only. When the file
+    // cannot be opened at all (locked, unwritable directory, I/O error) the store works in memory and save()
+    // fails; a later save writes to the file only if the file holds no keys, since this run never read them.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
     // Nothing reaches disk; save() always succeeds.
     static std::unique_ptr<KeyValueStore> inMemory();
@@ -61,17 +64,21 @@ private:
     void set(const std::string& key, Value value);
     const Value* find(const std::string& key) const;
 
-    // Opens the file, setting a bad one aside. Fills values_ when load is true. False leaves db_ closed.
-    bool connect(bool load);
+    using Values = std::map<std::string, Value>;
+    // Opens the file and reads it into `into`, setting a bad one aside. At start a read-only file is also
+    // salvaged and set aside. False leaves db_ closed.
+    bool connect(Values& into, bool atStart);
     void closeDb();
     bool writePending();
 
     std::filesystem::path path_;
     bool onDisk_ = false;
+    bool loaded_ = false;      // the file's contents were read (or there were none)
+    bool memoryOnly_ = false;  // nothing is written this run (logged once when it came to that)
     sqlite3* db_ = nullptr;
     Stmt begin_, commit_, rollback_, upsert_, erase_, clear_;
 
-    std::map<std::string, Value> values_;
+    Values values_;
     // Changes not yet on disk: a value to write, or none for a deletion. clearPending_ means the table is
     // emptied first (deleteAll), then pending_ is applied.
     std::map<std::string, std::optional<Value>> pending_;

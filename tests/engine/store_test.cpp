@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -48,8 +50,8 @@ class StoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("tw-store-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        dir_ =
+            fs::temp_directory_path() / ("tw-store-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         file_ = dir_ / "store.db";
@@ -85,11 +87,24 @@ TEST(KeyValueStoreTest, ReadsGiveTheStoredTypeOrTheFallback) {
         {"float", [](KeyValueStore& s) { s.setFloat("k", 36.4f); }, 7, 36.4f, "fb", "float 36.4"},
         {"text", [](KeyValueStore& s) { s.setString("k", "abc"); }, 7, 7.5f, "abc", "text abc"},
         {"empty text", [](KeyValueStore& s) { s.setString("k", ""); }, 7, 7.5f, "", "text "},
-        {"int retyped as text", [](KeyValueStore& s) { s.setInt("k", 1); s.setString("k", "x"); }, 7, 7.5f, "x",
-         "text x"},
-        {"text retyped as float", [](KeyValueStore& s) { s.setString("k", "x"); s.setFloat("k", -2.0f); }, 7,
-         -2.0f, "fb", "float -2"},
-        {"deleted", [](KeyValueStore& s) { s.setInt("k", 1); s.deleteKey("k"); }, 7, 7.5f, "fb", std::nullopt},
+        {"int retyped as text",
+         [](KeyValueStore& s) {
+             s.setInt("k", 1);
+             s.setString("k", "x");
+         },
+         7, 7.5f, "x", "text x"},
+        {"text retyped as float",
+         [](KeyValueStore& s) {
+             s.setString("k", "x");
+             s.setFloat("k", -2.0f);
+         },
+         7, -2.0f, "fb", "float -2"},
+        {"deleted",
+         [](KeyValueStore& s) {
+             s.setInt("k", 1);
+             s.deleteKey("k");
+         },
+         7, 7.5f, "fb", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +136,8 @@ TEST(KeyValueStoreTest, InMemoryStoreSavesWithoutFiles) {
 }
 
 TEST_F(StoreFileTest, SavedValuesSurviveReopening) {
-    const std::string awkward = std::string("quote ' \" semicolon; nul ") + '\0' + " end \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85";
+    const std::string awkward =
+        std::string("quote ' \" semicolon; nul ") + '\0' + " end \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85";
     {
         auto store = KeyValueStore::open(file_);
         EXPECT_EQ(store->path(), file_);
@@ -232,7 +248,9 @@ const BadFile kBadFiles[] = {
          writeBytes(f, bytes);
      }},
     {"ForeignSqliteDatabase",
-     [](const fs::path& f) { execSql(f, "CREATE TABLE notes(id INTEGER, body TEXT); INSERT INTO notes VALUES(1, 'x')"); }},
+     [](const fs::path& f) {
+         execSql(f, "CREATE TABLE notes(id INTEGER, body TEXT); INSERT INTO notes VALUES(1, 'x')");
+     }},
     {"StoreFromNewerVersion",
      [](const fs::path& f) {
          makeRealStore(f);
@@ -241,10 +259,10 @@ const BadFile kBadFiles[] = {
     // A header SQLite recognises but cannot read ("unsupported file format"), found by fuzzing.
     {"UnreadableHeader",
      [](const fs::path& f) {
-         const unsigned char header[] = {
-             0x53, 0x51, 0x4c, 0x69, 0x74, 0x65, 0x20, 0x66, 0x6f, 0x72, 0x6d, 0x61, 0x74, 0x20, 0x33, 0x00,
-             0x02, 0x00, 0x01, 0x01, 0x00, 0x40, 0x20, 0x20, 0x00, 0x53, 0x51, 0x4c, 0x69, 0x74, 0x65, 0x20,
-             0x66, 0x6f, 0x00, 0x6d, 0x61, 0x74, 0x20, 0x33, 0x00, 0x02, 0x00, 0x01, 0x01, 0x00, 0x40, 0x20};
+         const unsigned char header[] = {0x53, 0x51, 0x4c, 0x69, 0x74, 0x65, 0x20, 0x66, 0x6f, 0x72, 0x6d, 0x61,
+                                         0x74, 0x20, 0x33, 0x00, 0x02, 0x00, 0x01, 0x01, 0x00, 0x40, 0x20, 0x20,
+                                         0x00, 0x53, 0x51, 0x4c, 0x69, 0x74, 0x65, 0x20, 0x66, 0x6f, 0x00, 0x6d,
+                                         0x61, 0x74, 0x20, 0x33, 0x00, 0x02, 0x00, 0x01, 0x01, 0x00, 0x40, 0x20};
          writeBytes(f, std::string(reinterpret_cast<const char*>(header), sizeof header));
      }},
 };
@@ -358,6 +376,194 @@ TEST_F(StoreFileTest, LockedStoreIsNotSetAside) {
     sqlite3_close(other);
     store.reset();
     EXPECT_EQ(KeyValueStore::open(file_)->keys().size(), 2000u);
+}
+
+size_t linesWith(const log::Capture& capture, std::string_view text) {
+    return size_t(std::count_if(capture.lines().begin(), capture.lines().end(),
+                                [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// A store that could not be read at start runs on the defaults; a later save must not write them over the
+// player's progress once the file comes free, yet may create the store when there was nothing to lose.
+TEST_F(StoreFileTest, StoreLockedAtStartIsNotOverwritten) {
+    struct Case {
+        const char* name;
+        bool progress;  // the locked file holds the player's progress
+    };
+    for (const Case& c : {Case{"progress on disk", true}, Case{"empty store on disk", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file_);
+        if (c.progress)
+            makeRealStore(file_);
+        else
+            KeyValueStore::open(file_);
+        if (HasFatalFailure()) return;
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        log::Capture capture;
+        auto store = KeyValueStore::open(file_);
+        EXPECT_TRUE(store->keys().empty());
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        // What a game does on a first start: writes its defaults, then saves.
+        store->setString("key0", "default");
+        store->setInt("appStartedNumber", 1);
+        EXPECT_EQ(store->save(), !c.progress);
+        EXPECT_EQ(store->save(), !c.progress) << "a refused save stays refused";
+        if (c.progress) {
+            EXPECT_EQ(linesWith(capture, "not writing over"), 1u) << "said once";
+            EXPECT_TRUE(store->dirty());
+        }
+        store.reset();
+        auto reopened = KeyValueStore::open(file_);
+        if (c.progress) {
+            EXPECT_EQ(reopened->keys().size(), 2000u);
+            EXPECT_EQ(reopened->getString("key0"), std::string(40, 'v'));
+            EXPECT_FALSE(reopened->hasKey("appStartedNumber"));
+        } else {
+            EXPECT_EQ(reopened->getString("key0"), "default");
+            EXPECT_EQ(reopened->getInt("appStartedNumber"), 1);
+        }
+        EXPECT_TRUE(setAsideFiles().empty());
+    }
+}
+
+// Wraps the default SQLite file system to play a write-protected store file or a file system that answers
+// "out of memory", neither of which root (which runs these tests) meets with file permissions.
+class FaultyFiles {
+public:
+    enum class Fault { ReadOnly, NoMemoryOnce };
+    explicit FaultyFiles(Fault fault) {
+        fault_ = fault;
+        failed_ = false;
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "tw-faulty";
+        vfs_.xOpen = &FaultyFiles::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FaultyFiles() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+
+private:
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        if (flags & SQLITE_OPEN_MAIN_DB) {
+            if (fault_ == Fault::NoMemoryOnce && !failed_) {
+                failed_ = true;
+                file->pMethods = nullptr;
+                return SQLITE_NOMEM;
+            }
+            if (fault_ == Fault::ReadOnly) {
+                // A file that does not exist cannot be created in a read-only folder.
+                if (access(name, F_OK) != 0) {
+                    file->pMethods = nullptr;
+                    return SQLITE_CANTOPEN;
+                }
+                flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+            }
+        }
+        return real_->xOpen(real_, name, file, flags, outFlags);
+    }
+    static inline Fault fault_;
+    static inline bool failed_ = false;
+    static inline sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_;
+};
+
+// A file that opens read-only is read, said so once, and kept: moved aside for a fresh store that takes its
+// values where the folder allows, left in place (and the values kept in memory) where it does not.
+TEST_F(StoreFileTest, ReadOnlyStoreKeepsItsProgress) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;  // turns a good store into a read-only one
+        std::optional<FaultyFiles::Fault> fault;
+        bool setAside;  // else the values are kept in memory, the file where it was
+    };
+    const Case cases[] = {
+        {"write version above 2",
+         [](const fs::path& f) {
+             std::string bytes = readBytes(f);
+             bytes[18] = 3;  // SQLite reads such a file but will not write it
+             writeBytes(f, bytes);
+         },
+         std::nullopt, true},
+        {"out of memory on opening", nullptr, FaultyFiles::Fault::NoMemoryOnce, true},
+        {"read-only folder", nullptr, FaultyFiles::Fault::ReadOnly, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            auto store = KeyValueStore::open(file_);
+            store->setInt("lastUnlocked", 4);
+            store->setString("Karakteri", "a,b,nein");
+            store->setFloat("volume", 0.5f);
+            ASSERT_TRUE(store->save());
+        }
+        if (c.spoil) c.spoil(file_);
+        const std::string original = readBytes(file_);
+
+        log::Capture capture;
+        std::optional<FaultyFiles> faulty;
+        if (c.fault) faulty.emplace(*c.fault);
+        auto store = KeyValueStore::open(file_);
+        EXPECT_EQ(store->getInt("lastUnlocked"), 4);
+        EXPECT_EQ(store->getString("Karakteri"), "a,b,nein");
+        EXPECT_EQ(store->getFloat("volume"), 0.5f);
+        EXPECT_EQ(linesWith(capture, file_.string()), 1u) << "said once";
+
+        store->setInt("lastUnlocked", 5);
+        EXPECT_EQ(store->save(), c.setAside);
+        EXPECT_EQ(store->save(), c.setAside);
+        store.reset();
+        faulty.reset();
+        EXPECT_EQ(linesWith(capture, file_.string()), 1u) << "said once";
+
+        std::vector<fs::path> aside;
+        for (auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("store.db.readonly-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                aside.push_back(entry.path());
+        }
+        auto reopened = KeyValueStore::open(file_);
+        if (c.setAside) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(readBytes(aside[0]), original) << "the set-aside file is the old file, untouched";
+            EXPECT_TRUE(capture.contains(aside[0].string()));
+            EXPECT_EQ(reopened->getInt("lastUnlocked"), 5);
+            EXPECT_EQ(reopened->getString("Karakteri"), "a,b,nein");
+        } else {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(readBytes(file_), original);
+            EXPECT_EQ(reopened->getInt("lastUnlocked"), 4);
+        }
+    }
+}
+
+// Inputs the fuzzer found (and the other seeds): a store opened over any of them in a writable folder saves.
+TEST_F(StoreFileTest, FuzzSeedsOpenAsAStoreThatSaves) {
+    int seeds = 0;
+    for (auto& entry : fs::directory_iterator(fs::path(TW_SOURCE_DIR) / "fuzz/corpus/kv_store_fuzz")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++seeds;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy_file(entry.path(), file_);
+        log::Capture capture;
+        {
+            auto store = KeyValueStore::open(file_);
+            store->setInt("marker", 7);
+            EXPECT_TRUE(store->save());
+        }
+        EXPECT_EQ(KeyValueStore::open(file_)->getInt("marker"), 7);
+    }
+    EXPECT_GE(seeds, 7);
 }
 
 // Starts a helper; with stdoutFd its standard output goes there.
