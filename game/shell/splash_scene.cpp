@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
@@ -57,7 +58,9 @@ void SplashSceneBase::countStart() {
         log::warn("Splash: no store, the start is not counted");
         return;
     }
-    appStartedNumber = store->getInt(keys::kAppStartedNumber) + 1;
+    // A stored number at the top of the range stays there instead of wrapping round.
+    const int stored = store->getInt(keys::kAppStartedNumber);
+    appStartedNumber = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
     store->setInt(keys::kAppStartedNumber, appStartedNumber);
 }
 

@@ -2,6 +2,7 @@
 // the animation events and the switch from the hub game to another game.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -339,13 +340,20 @@ TEST_F(StartupTest, SplashCountsEachStartOnceInTheCountingGames) {
 }
 
 TEST_F(StartupTest, SplashCountsOnFromTheStoredNumberAndKeepsIt) {
-    store->setInt(keys::kAppStartedNumber, 5);
-    world.loadSceneNow("FootDoctorSplash");
-    Node& n = world.createNode("Splash");
-    auto& splash = add<SplashSceneBase>(n, "FootDoctor::SplashScene");
-    frames(1);
-    EXPECT_EQ(splash.appStartedNumber, 6);
-    EXPECT_EQ(store->getInt(keys::kAppStartedNumber), 6);
+    struct Case {
+        int stored, counted;
+    };
+    // The largest number stays: one more would wrap to the most negative int (undefined, in fact).
+    for (Case c : {Case{5, 6}, Case{-3, -2}, Case{INT_MAX - 1, INT_MAX}, Case{INT_MAX, INT_MAX}}) {
+        SCOPED_TRACE(c.stored);
+        store->setInt(keys::kAppStartedNumber, c.stored);
+        world.loadSceneNow("FootDoctorSplash");
+        Node& n = world.createNode("Splash");
+        auto& splash = add<SplashSceneBase>(n, "FootDoctor::SplashScene");
+        frames(1);
+        EXPECT_EQ(splash.appStartedNumber, c.counted);
+        EXPECT_EQ(store->getInt(keys::kAppStartedNumber), c.counted);
+    }
 }
 
 // ---- first scene and spinner ----
