@@ -20,12 +20,18 @@ public:
     std::string logLevel = "info";        // lowest level printed: "debug", "info", "warning" or "error"
 
     // Reads the JSON object in `text` over the defaults. A malformed document is logged and gives the defaults;
-    // an unknown key or a value of the wrong kind is logged and ignored. Values are never logged.
+    // an unknown key or a value of the wrong kind or out of range is logged and ignored, the other keys are
+    // read. Values are never logged.
     static Settings parse(std::string_view text, const std::string& fileName);
-    // The same from a file; a missing or unreadable file is logged and gives the defaults.
+    // The same from a file of at most 1 MiB; a missing, unreadable or larger file is logged and gives the
+    // defaults.
     static Settings load(const std::filesystem::path& file);
     // The store-page link for an application id in this build's store flavour.
     std::string storePageUrl(const std::string& appId) const;
+
+private:
+    // parse() into s; false (logged) when the text is not a JSON object at all.
+    static bool parseInto(Settings& s, std::string_view text, const std::string& fileName);
 };
 
 }  // namespace tw

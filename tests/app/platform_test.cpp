@@ -58,6 +58,20 @@ TEST(Settings, FileProblemsAreLoggedAndDefaultsKept) {
         {R"({"applicationId": "com.x; rm -rf"})", "'applicationId' expected",
          [](const tw::Settings& s) { EXPECT_EQ(s.applicationId, "com.tumbleward.kids"); }},
         {R"({"adServiceHost": "evil host/x"})", "'adServiceHost' expected", [](const tw::Settings&) {}},
+        // A number too large for a double costs its own key only, and the message names that key.
+        {R"({"storeFlavour": "myket", "httpTimeout": 1e999, "applicationId": "com.ok"})",
+         "'httpTimeout' holds a number too large",
+         [](const tw::Settings& s) {
+             EXPECT_EQ(s.storeFlavour, "myket");
+             EXPECT_EQ(s.applicationId, "com.ok");
+             EXPECT_DOUBLE_EQ(s.httpTimeout, 10);
+         }},
+        {R"({"partnerMarker": {"a": [-2E+400]}, "httpTimeout": -1e999, "logLevel": "error"})",
+         "'partnerMarker' holds a number too large",
+         [](const tw::Settings& s) {
+             EXPECT_EQ(s.logLevel, "error");
+             EXPECT_DOUBLE_EQ(s.httpTimeout, 10);
+         }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,6 +90,37 @@ TEST(Settings, ValuesNeverReachTheLog) {
     tw::log::Capture cap;
     tw::Settings::parse(R"({"houseAdsServer": "http://user:hunter2@host", "partnerMarker": 5})", "s.json");
     for (auto& l : cap.lines()) EXPECT_EQ(l.find("hunter2"), std::string::npos) << l;
+}
+
+// A settings file is read up to its limit and no further; "Settings read from" is said only of a file that was.
+TEST(Settings, FileIsReadWithinItsLimit) {
+    const fs::path dir = freshDir("settings");
+    const std::string object = R"({"storeFlavour": "myket"})";
+    struct Case {
+        std::string name;
+        std::string bytes;  // written to a file of that name; "" with an absolute name: that path as it is
+        std::string logPart;
+        bool read;
+    };
+    const Case cases[] = {
+        {"good.json", object, "Settings read from", true},
+        {"at-limit.json", object + std::string((1u << 20) - object.size(), ' '), "Settings read from", true},
+        {"over-limit.json", object + std::string((1u << 20) - object.size() + 1, ' '), "larger than 1 MiB", false},
+        {"/dev/zero", "", "larger than 1 MiB", false},
+        {"broken.json", "{\"storeFlavour\": ", "is not a JSON object", false},
+        {"", "", "cannot be read", false},  // the folder itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = c.name.starts_with("/") ? fs::path(c.name) : dir / c.name;
+        if (!c.name.starts_with("/") && !c.name.empty()) std::ofstream(file, std::ios::binary) << c.bytes;
+        tw::log::Capture cap;
+        tw::Settings s = tw::Settings::load(file);
+        EXPECT_TRUE(cap.contains(c.logPart)) << (cap.lines().empty() ? "" : cap.lines()[0]);
+        EXPECT_EQ(cap.contains("Settings read from"), c.read);
+        EXPECT_EQ(s.storeFlavour, c.read ? "myket" : "bazaar");
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
