@@ -75,8 +75,14 @@ std::optional<float> length(std::string_view s) {
         k = 96 / 2.54f;
     else if (s == "mm")
         k = 96 / 25.4f;
-    if (k == 0 || *v <= 0) return std::nullopt;
+    if (k == 0 || *v <= 0 || !std::isfinite(*v * k)) return std::nullopt;
     return *v * k;
+}
+
+// The canvas divides by a sprite's size: no size is better than an infinite or vanishing one.
+std::optional<ImageSize> usable(ImageSize size) {
+    const bool ok = std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0;
+    return ok ? std::optional<ImageSize>(size) : std::nullopt;
 }
 
 }  // namespace
@@ -124,8 +130,8 @@ std::optional<ImageSize> svgSize(std::string_view s) {
     if (w && h) return ImageSize{*w, *h};
     if (box) {
         // One given side keeps the viewBox's aspect.
-        if (w) return ImageSize{*w, *w * box->height / box->width};
-        if (h) return ImageSize{*h * box->width / box->height, *h};
+        if (w) return usable({*w, *w * box->height / box->width});
+        if (h) return usable({*h * box->width / box->height, *h});
         return box;
     }
     return std::nullopt;

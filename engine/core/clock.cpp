@@ -1,5 +1,6 @@
 #include "engine/core/clock.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -65,8 +66,13 @@ std::optional<LocalDateTime> LocalDateTime::parse(const std::string& text) {
     LocalDateTime t;
     char tail = 0;
     if (text.size() != 19) return std::nullopt;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                    &t.second, &tail) != 6)
+    // Digits only: scanf alone would also take signs and blanks, reading "00:-0" as a time.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        if (!separator && !std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    }
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
+                    &tail) != 6)
         return std::nullopt;
     if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month)) return std::nullopt;

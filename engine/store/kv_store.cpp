@@ -272,7 +272,12 @@ bool KeyValueStore::connect(Values& into, bool atStart) {
         sqlite3_stmt* select = nullptr;
         rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &select, nullptr);
         Stmt owner(select);
-        if (rc != SQLITE_OK) return problemFrom(db_, rc, "reading");
+        if (rc != SQLITE_OK) {
+            // Only a salvage gets here with a table that is not ours (the statements checked it otherwise).
+            Problem p = problemFrom(db_, rc, "reading");
+            if ((rc & 0xff) == SQLITE_ERROR) p.failure = Failure::Corrupt;
+            return p;
+        }
         values.clear();
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));

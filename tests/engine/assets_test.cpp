@@ -477,6 +477,10 @@ TEST(AssetSprites, SvgSizeFromWidthHeightOrViewBox) {
         {R"(<svg width=10 height=10>)", std::nullopt},
         {R"(<!-- never closed <svg width="1" height="1">)", std::nullopt},
         {"", std::nullopt},
+        // Sizes that overflow a float in the unit or aspect arithmetic, or vanish in it.
+        {R"(<svg width="3e38in" height="5">)", std::nullopt},
+        {R"(<svg width="3e38" viewBox="0 0 1e-30 1">)", std::nullopt},
+        {R"(<svg width="1e-30" viewBox="0 0 1e30 1">)", std::nullopt},
     };
     for (auto& c : cases) {
         auto got = svgSize(c.svg);
