@@ -17,6 +17,12 @@ SDL_Surface* canvas = nullptr;
 SDL_Renderer* renderer = nullptr;
 }  // namespace
 
+// SDL_image's SVG reader loses 16 bytes on some broken files. Not ours to mend, and bounded in the game (a
+// broken sprite is read once), so it is not reported; every other leak still is.
+// The libraries have no frame pointers: only the slow unwinder sees the SDL_image frame the rule names.
+extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSizedSVG_RW\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tw::log::setConsoleLevel(static_cast<tw::log::Level>(99));  // every broken sprite is logged
     SDL_SetError("%s", "");  // SDL keeps its error text in a buffer made once: not a leak of the first input
