@@ -11,13 +11,13 @@
 #include "fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tw::log::setConsoleLevel(static_cast<tw::log::Level>(99));  // every bad list is logged
+    twfuzz::assetFolder("tw-build-list-fuzz");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& root = twfuzz::scratchFolder("tw-build-list-fuzz");
-    twfuzz::writeFile(root / "build.json", std::string_view(reinterpret_cast<const char*>(data), size));
+    twfuzz::writeInput(root / "build.json", data, size);
     tw::AssetLibrary library(root);
     const int count = library.sceneCount();
     if (count < 0) std::abort();

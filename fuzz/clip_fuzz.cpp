@@ -14,10 +14,7 @@
 #include "fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tw::log::setConsoleLevel(static_cast<tw::log::Level>(99));  // every bad clip is logged
-    const auto& root = twfuzz::scratchFolder("tw-clip-fuzz");
-    twfuzz::writeFile(root / "build.json", R"({ "scenes": [] })");
-    twfuzz::writeFile(root / "sprites/f/dot.svg", R"(<svg width="8" height="8"/>)");
+    const auto& root = twfuzz::assetFolder("tw-clip-fuzz");
     twfuzz::writeFile(root / "animators/F/Play.controller.json",
                       R"({ "parameters": { "Go": false }, "default": "Clip",
                            "states": { "Clip": { "clip": "F/Clip" }, "Idle": { "clip": { "length": 1, "tracks": [] } } },
@@ -27,8 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& root = twfuzz::scratchFolder("tw-clip-fuzz");
-    twfuzz::writeFile(root / "animations/F/Clip.clip.json",
-                      std::string_view(reinterpret_cast<const char*>(data), size));
+    twfuzz::writeInput(root / "animations/F/Clip.clip.json", data, size);
     tw::AssetLibrary library(root);  // a fresh library: it caches what it has parsed
     for (const auto& e : tw::validateController(library, "F/Play"))
         if (e.empty()) std::abort();

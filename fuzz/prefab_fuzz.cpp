@@ -11,10 +11,7 @@
 #include "fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tw::log::setConsoleLevel(static_cast<tw::log::Level>(99));  // every bad prefab is logged
-    const auto& root = twfuzz::scratchFolder("tw-prefab-fuzz");
-    twfuzz::writeFile(root / "build.json", R"({ "scenes": [] })");
-    twfuzz::writeFile(root / "sprites/f/dot.svg", R"(<svg width="8" height="8"/>)");
+    const auto& root = twfuzz::assetFolder("tw-prefab-fuzz");
     // For inputs to nest: a prefab that holds the input, and one that holds itself.
     twfuzz::writeFile(root / "prefabs/F/Holder.prefab.json",
                       R"({ "node": { "name": "Holder", "children": [ { "prefab": "F/Input" } ] } })");
@@ -25,8 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& root = twfuzz::scratchFolder("tw-prefab-fuzz");
-    twfuzz::writeFile(root / "prefabs/F/Input.prefab.json",
-                      std::string_view(reinterpret_cast<const char*>(data), size));
+    twfuzz::writeInput(root / "prefabs/F/Input.prefab.json", data, size);
     tw::AssetLibrary library(root);  // a fresh library: it caches what it has parsed
     tw::World world;
     world.services().assets = &library;

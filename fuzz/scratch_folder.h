@@ -2,11 +2,15 @@
 // A temporary folder for one fuzzing process: the harnesses that read files write each input into it.
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "engine/core/log.h"
 
 namespace twfuzz {
 
@@ -33,6 +37,20 @@ inline const std::filesystem::path& scratchFolder(const char* name) {
 inline void writeFile(const std::filesystem::path& p, std::string_view bytes) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+inline void writeInput(const std::filesystem::path& p, const uint8_t* data, size_t size) {
+    writeFile(p, std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// An assets folder with an empty build list and one small sprite, for harnesses that fill in the rest.
+// Bad files are logged as errors; printing them would only slow the run.
+inline const std::filesystem::path& assetFolder(const char* name) {
+    tw::log::setConsoleLevel(static_cast<tw::log::Level>(99));
+    const auto& root = scratchFolder(name);
+    writeFile(root / "build.json", R"({ "scenes": [] })");
+    writeFile(root / "sprites/f/dot.svg", R"(<svg width="8" height="8"/>)");
+    return root;
 }
 
 }  // namespace twfuzz

@@ -24,13 +24,11 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSize
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tw::log::setConsoleLevel(static_cast<tw::log::Level>(99));  // every broken sprite is logged
     SDL_SetError("%s", "");  // SDL keeps its error text in a buffer made once: not a leak of the first input
     canvas = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
     if (!renderer) std::abort();
-    const auto& root = twfuzz::scratchFolder("tw-sprite-fuzz");
-    twfuzz::writeFile(root / "build.json", R"({ "scenes": [] })");
+    twfuzz::assetFolder("tw-sprite-fuzz");
     return 0;
 }
 
