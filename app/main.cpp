@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "engine/core/reflect.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     const tw::CommandLine& options = *parsed.options;
     if (options.help) {
         std::cout << tw::usageText();
+        return 0;
+    }
+    if (options.dumpSchema) {
+        std::cout << tw::describeTypes();
         return 0;
     }
     if (options.checkAssets) return tw::checkAssets(std::cout, std::cerr);

@@ -51,6 +51,7 @@ std::string usageText() {
            "  --screenshot-dir DIR     folder for the script's screenshots\n"
            "  --scene NAME             start in this scene instead of build position 0\n"
            "  --check-assets           load every scene, prefab and controller and report authoring errors\n"
+           "  --dump-schema            list every component type with its fields (kind, default) and operations\n"
            "  --size WxH               screen size in pixels (default 540x960)\n"
            "  --frame-time SECONDS     headless frame time (default 1/60)\n"
            "  --help                   this text\n";
@@ -87,6 +88,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             flagError = flag(c.headless);
         } else if (arg == "--check-assets") {
             flagError = flag(c.checkAssets);
+        } else if (arg == "--dump-schema") {
+            flagError = flag(c.dumpSchema);
         } else if (arg == "--help") {
             flagError = flag(c.help);
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--settings" || arg == "--screenshot-dir" ||
@@ -130,7 +133,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (c.help) return {c, {}};
     if (!c.script.empty() && !c.headless) return fail("--script runs only with --headless");
-    if (c.headless && c.script.empty() && !c.checkAssets) return fail("--headless needs --script FILE");
+    if (c.headless && c.script.empty() && !c.checkAssets && !c.dumpSchema) return fail("--headless needs --script FILE");
     return {c, {}};
 }
 

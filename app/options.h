@@ -1,7 +1,7 @@
 #pragma once
 // The command line:
 //   tumbleward [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--now "YYYY-MM-DD HH:MM:SS"]
-//              [--settings FILE] [--screenshot-dir DIR] [--scene NAME] [--check-assets] [--size WxH]
+//              [--settings FILE] [--screenshot-dir DIR] [--scene NAME] [--check-assets] [--dump-schema] [--size WxH]
 //              [--frame-time SECONDS] [--help]
 #include <cstdint>
 #include <optional>
@@ -15,6 +15,7 @@ namespace tw {
 struct CommandLine {
     bool headless = false;
     bool checkAssets = false;
+    bool dumpSchema = false;
     bool help = false;
     std::string script;
     std::string dataDir;

@@ -1,6 +1,12 @@
 #include "engine/core/reflect_builder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "engine/core/node.h"
 
 #include "engine/core/world.h"
 
@@ -85,7 +91,25 @@ std::string jsonBrief(const nlohmann::json& j) {
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
 }
+
+double shortFloat(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, float(v));
+    if (ec != std::errc()) return v;
+    double d = v;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
+nlohmann::json nodePath(const Node* n) { return n ? nlohmann::json(n->path()) : nlohmann::json(); }
 }  // namespace detail
+
+std::string colorText(const Color& c) {
+    auto byte = [](float f) { return unsigned(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    char buf[10];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
 
 Color parseColor(const nlohmann::json& j, bool& ok) {
     ok = false;
@@ -170,6 +194,38 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const { return {types_.begin(), types_.end()}; }
+
+std::string describeTypes() {
+    std::vector<const TypeInfo*> types = TypeRegistry::instance().all();
+    std::sort(types.begin(), types.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    std::ostringstream out;
+    for (const TypeInfo* t : types) {
+        out << t->name;
+        if (t->base) out << " : " << t->base->name;
+        if (!t->create) out << " (abstract)";
+        out << "\n";
+        std::unique_ptr<Component> sample = t->create ? t->create() : nullptr;
+        std::map<std::string, std::string> fields;  // by name: a derived field hides its base's
+        for (const TypeInfo* b = t; b; b = b->base)
+            for (auto& f : b->fields) {
+                if (fields.count(f.name)) continue;
+                std::string line = f.kind;
+                if (f.componentType) line += " " + f.componentType().name;
+                if (sample && f.save) {
+                    nlohmann::json v;
+                    f.save(*sample, v);
+                    line += " = " + v.dump();
+                }
+                fields[f.name] = line;
+            }
+        for (auto& [name, line] : fields) out << "  field " << name << ": " << line << "\n";
+        std::map<std::string, std::string> ops;
+        for (const TypeInfo* b = t; b; b = b->base)
+            for (auto& o : b->ops) ops.emplace(o.name, o.argKind);
+        for (auto& [name, arg] : ops) out << "  op " << name << (arg.empty() ? "" : "(" + arg + ")") << "\n";
+    }
+    return out.str();
+}
 
 void copyFields(const Component& src, Component& dst, const CloneMap& map) {
     src.typeInfo().forEachField([&](const FieldInfo& f) { f.copy(src, dst, map); });

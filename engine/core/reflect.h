@@ -72,11 +72,16 @@ std::string describeArg(const OpArg& a);
 // Whether an argument can be passed to an operation whose argument is of kind ("" takes anything).
 bool argFits(const std::string& kind, const OpArg& arg);
 
+struct TypeInfo;
+
 struct FieldInfo {
     std::string name;
-    std::string kind;
+    std::string kind;  // "float", "node", "list of sprite", ...
+    const TypeInfo& (*componentType)() = nullptr;  // what a "component" field refers to
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
     std::function<void(const Component& src, Component& dst, const CloneMap& map)> copy;
+    // The value as a file would write it (a node as its path); stays null for a kind that cannot say.
+    std::function<void(const Component&, nlohmann::json& out)> save;
 };
 
 struct OpInfo {
@@ -109,6 +114,10 @@ public:
 private:
     std::vector<TypeInfo*> types_;
 };
+
+// Every registered type with its fields (kind and default value) and operations, sorted by name: what a
+// scene author may write. Stable text, one type a block.
+std::string describeTypes();
 
 // Copies every described field from src to dst (same type), re-targeting node references through map.
 void copyFields(const Component& src, Component& dst, const CloneMap& map);

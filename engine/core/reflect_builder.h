@@ -15,6 +15,9 @@ struct FieldCodec;
 namespace detail {
 inline bool isNumber(const nlohmann::json& j) { return j.is_number(); }
 std::string jsonBrief(const nlohmann::json& j);
+// The shortest decimal that reads back as the same float, so 0.92f is written 0.92.
+double shortFloat(double v);
+nlohmann::json nodePath(const Node* n);  // the node's path, null for none
 }  // namespace detail
 
 template <>
@@ -26,6 +29,7 @@ struct FieldCodec<bool> {
         else ctx.error("expected true or false, got " + detail::jsonBrief(j));
     }
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
+    static void save(const bool& v, nlohmann::json& j) { j = v; }
 };
 
 template <class M>
@@ -39,6 +43,10 @@ struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v
         v = j.get<M>();
     }
     static void copy(const M& s, M& d, const CloneMap&) { d = s; }
+    static void save(const M& v, nlohmann::json& j) {
+        if constexpr (std::is_floating_point_v<M>) j = detail::shortFloat(double(v));
+        else j = v;
+    }
 };
 
 template <class M>
@@ -49,6 +57,7 @@ struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
         v = static_cast<M>(j.get<int>());
     }
     static void copy(const M& s, M& d, const CloneMap&) { d = s; }
+    static void save(const M& v, nlohmann::json& j) { j = int(v); }
 };
 
 template <>
@@ -59,6 +68,7 @@ struct FieldCodec<std::string> {
         else ctx.error("expected a text, got " + detail::jsonBrief(j));
     }
     static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
+    static void save(const std::string& v, nlohmann::json& j) { j = v; }
 };
 
 #define TW_ASSET_CODEC(Type, Kind)                                                        \
@@ -72,6 +82,7 @@ struct FieldCodec<std::string> {
             if (!v.name.empty()) ctx.checkAsset(Kind, v.name);                            \
         }                                                                                 \
         static void copy(const Type& s, Type& d, const CloneMap&) { d = s; }              \
+        static void save(const Type& v, nlohmann::json& j) { j = v.name; }                \
     };
 TW_ASSET_CODEC(SpriteName, "sprite")
 TW_ASSET_CODEC(SoundName, "sound")
@@ -87,6 +98,7 @@ struct FieldCodec<Vec2> {
         v = {j[0].get<float>(), j[1].get<float>()};
     }
     static void copy(const Vec2& s, Vec2& d, const CloneMap&) { d = s; }
+    static void save(const Vec2& v, nlohmann::json& j) { j = {detail::shortFloat(v.x), detail::shortFloat(v.y)}; }
 };
 
 template <>
@@ -100,9 +112,13 @@ struct FieldCodec<Vec3> {
         v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
     }
     static void copy(const Vec3& s, Vec3& d, const CloneMap&) { d = s; }
+    static void save(const Vec3& v, nlohmann::json& j) {
+        j = {detail::shortFloat(v.x), detail::shortFloat(v.y), detail::shortFloat(v.z)};
+    }
 };
 
 Color parseColor(const nlohmann::json& j, bool& ok);
+std::string colorText(const Color& c);  // "#rrggbbaa"
 
 template <>
 struct FieldCodec<Color> {
@@ -115,6 +131,7 @@ struct FieldCodec<Color> {
         v = c;
     }
     static void copy(const Color& s, Color& d, const CloneMap&) { d = s; }
+    static void save(const Color& v, nlohmann::json& j) { j = colorText(v); }
 };
 
 template <>
@@ -126,6 +143,7 @@ struct FieldCodec<NodeRef> {
         ctx.deferNode(j.get<std::string>(), [&v](Node* n) { v = NodeRef(n); });
     }
     static void copy(const NodeRef& s, NodeRef& d, const CloneMap& map) { d = NodeRef(map(s.get())); }
+    static void save(const NodeRef& v, nlohmann::json& j) { j = detail::nodePath(v.get()); }
 };
 
 template <class C>
@@ -154,11 +172,41 @@ struct FieldCodec<Ref<C>> {
             if (originals[i] == src) { d = Ref<C>(copies[i]); return; }
         d = Ref<C>();
     }
+    static void save(const Ref<C>& v, nlohmann::json& j) {
+        C* c = v.get();
+        j = detail::nodePath(c ? &c->node() : nullptr);
+    }
 };
+
+namespace detail {
+template <class C, class V>
+concept Saves = requires(const V& v, nlohmann::json& j) { C::save(v, j); };
+// The component type that a reference field (or a list of them) points to, read when it is shown: a type may
+// refer to its own kind, so it cannot be asked while it registers.
+template <class M>
+struct RefTarget {
+    static constexpr const TypeInfo& (*get)() = nullptr;
+};
+template <class C>
+struct RefTarget<Ref<C>> {
+    static constexpr const TypeInfo& (*get)() = &C::staticType;
+};
+template <class E>
+struct RefTarget<std::vector<E>> : RefTarget<E> {};
+template <class M>
+const char* kindOf() {
+    if constexpr (requires { FieldCodec<M>::kindName(); }) return FieldCodec<M>::kindName();
+    else return FieldCodec<M>::kind;
+}
+}  // namespace detail
 
 template <class E>
 struct FieldCodec<std::vector<E>> {
-    static inline const std::string kindName = std::string("list of ") + FieldCodec<E>::kind;
+    // A function, not a static member: types register during static initialisation, in any order.
+    static const char* kindName() {
+        static const std::string name = std::string("list of ") + detail::kindOf<E>();
+        return name.c_str();
+    }
     static constexpr const char* kind = "list";
     static void load(std::vector<E>& v, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array()) return ctx.error("expected a list, got " + detail::jsonBrief(j));
@@ -170,6 +218,14 @@ struct FieldCodec<std::vector<E>> {
         d.resize(s.size());
         for (size_t i = 0; i < s.size(); ++i) FieldCodec<E>::copy(s[i], d[i], map);
     }
+    static void save(const std::vector<E>& v, nlohmann::json& j) {
+        j = nlohmann::json::array();
+        for (auto& e : v) {
+            nlohmann::json x;
+            if constexpr (detail::Saves<FieldCodec<E>, E>) FieldCodec<E>::save(e, x);
+            j.push_back(std::move(x));
+        }
+    }
 };
 
 // get(t) reaches the field's value in a T, const or not.
@@ -178,13 +234,18 @@ template <class M, class Get>
 TypeBuilder<T>& TypeBuilder<T>::addField(const char* name, Get get) {
     FieldInfo f;
     f.name = name;
-    f.kind = FieldCodec<M>::kind;
+    f.kind = detail::kindOf<M>();
+    f.componentType = detail::RefTarget<M>::get;
     f.load = [get](Component& c, const nlohmann::json& j, LoadContext& ctx) {
         FieldCodec<M>::load(get(static_cast<T&>(c)), j, ctx);
     };
     f.copy = [get](const Component& s, Component& d, const CloneMap& map) {
         FieldCodec<M>::copy(get(static_cast<const T&>(s)), get(static_cast<T&>(d)), map);
     };
+    if constexpr (detail::Saves<FieldCodec<M>, M>)
+        f.save = [get](const Component& c, nlohmann::json& out) {
+            FieldCodec<M>::save(get(static_cast<const T&>(c)), out);
+        };
     info_.fields.push_back(std::move(f));
     return *this;
 }

@@ -105,6 +105,17 @@ struct FieldCodec<OpBinding> {
         d.target = NodeRef(map(s.target.get()));
         if (auto* n = std::get_if<NodeRef>(&d.arg)) *n = NodeRef(map(n->get()));
     }
+    static void save(const OpBinding& v, nlohmann::json& j) {
+        Node* n = v.target.get();
+        j = {{"target", n ? n->path() : v.targetPath}, {"op", v.op}};
+        if (!v.component.empty()) j["component"] = v.component;
+        std::visit([&j](auto& a) {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, float>) j["arg"] = detail::shortFloat(a);
+            else if constexpr (std::is_same_v<A, NodeRef>) j["arg"] = detail::nodePath(a.get());
+            else if constexpr (!std::is_same_v<A, std::monostate>) j["arg"] = a;
+        }, v.arg);
+    }
 };
 
 void Button::describe(TypeBuilder<Button>& t) {

@@ -31,6 +31,10 @@ struct FieldCodec<Padding> {
         }
     }
     static void copy(const Padding& s, Padding& d, const CloneMap&) { d = s; }
+    static void save(const Padding& v, nlohmann::json& j) {
+        j = {detail::shortFloat(v.left), detail::shortFloat(v.right), detail::shortFloat(v.top),
+             detail::shortFloat(v.bottom)};
+    }
 };
 
 void LayoutGroup::describe(TypeBuilder<LayoutGroup>& t) {

@@ -42,6 +42,10 @@ void loadNamedEnum(E& v, const nlohmann::json& j, LoadContext& ctx, const std::a
             detail::loadNamedEnum(v, j, ctx, names);                                        \
         }                                                                                   \
         static void copy(const Type& s, Type& d, const CloneMap&) { d = s; }                \
+        static void save(const Type& v, nlohmann::json& j) {                                \
+            size_t i = size_t(v);                                                           \
+            j = i < names.size() ? nlohmann::json(names[i]) : nlohmann::json(int(i));       \
+        }                                                                                   \
     };
 
 namespace tw {

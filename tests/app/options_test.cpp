@@ -70,6 +70,7 @@ TEST(CommandLine, GoodLines) {
          }},
         {"--check-assets", [](const CommandLine& c) { EXPECT_TRUE(c.checkAssets); }},
         {"--headless --check-assets", [](const CommandLine& c) { EXPECT_TRUE(c.checkAssets); }},
+        {"--headless --dump-schema", [](const CommandLine& c) { EXPECT_TRUE(c.dumpSchema); }},
         // --help wins over anything else that would be wrong together
         {"--help --script x", [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
     };
