@@ -464,17 +464,20 @@ void SceneLoader::loadFields(Component& c, const nlohmann::json& j, bool skipTyp
     }
 }
 
-Node* SceneLoader::resolve(const Frame* frame, const std::string& path) const {
+Node* SceneLoader::resolve(const Frame* frame, const std::string& given) const {
     if (!frame) return nullptr;
-    if (!frame->scene) return frame->root ? frame->root->find(path) : nullptr;
+    // "/Canvas/X" starts at the scene's roots wherever it is written, so a prefab can name the scene it joins.
+    bool fromScene = !given.empty() && given[0] == '/';
+    if (!frame->scene && !fromScene) return frame->root ? frame->root->find(given) : nullptr;
+    std::string_view path = fromScene ? std::string_view(given).substr(1) : std::string_view(given);
     if (path.empty()) return nullptr;
     size_t slash = path.find('/');
-    std::string_view first = std::string_view(path).substr(0, slash);
+    std::string_view first = path.substr(0, slash);
     for (auto& ref : newRoots_) {
         Node* r = ref.get();
         if (!r || r->name() != first) continue;
         if (slash == std::string::npos) return r;
-        if (Node* n = r->find(std::string_view(path).substr(slash + 1))) return n;
+        if (Node* n = r->find(path.substr(slash + 1))) return n;
     }
     // Roots that survived from an earlier scene.
     return world_.findQuiet(path);

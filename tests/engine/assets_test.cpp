@@ -194,7 +194,8 @@ TEST(AssetScene, ContextDefaultsToTheSceneFolder) {
     EXPECT_EQ(w.roots()[0]->context(), "Hospital");
 }
 
-// Scene paths start at a scene root; paths in a prefab start at its root; a scene's overrides use scene paths.
+// Scene paths start at a scene root; paths in a prefab start at its root, or at the scene's roots after a
+// leading "/"; a scene's overrides use scene paths.
 TEST(AssetScene, ReferencePathsResolveFromSceneRootsAndPrefabRoots) {
     AssetTree t;
     t.write("prefabs/Engine/Popup.prefab.json", R"({ "node": {
@@ -208,7 +209,8 @@ TEST(AssetScene, ReferencePathsResolveFromSceneRootsAndPrefabRoots) {
     t.write("prefabs/Engine/Frame.prefab.json", R"({ "node": { "name": "Frame", "children": [
         { "prefab": "Engine/Popup", "name": "Inner",
           "overrides": { "Panel": { "Probe": { "target": "Inner/Panel/Close" } } } },
-        { "name": "Side", "components": [ { "type": "Probe", "label": "side", "target": "Inner" } ] } ] } })");
+        { "name": "Side", "components": [ { "type": "Probe", "label": "side", "target": "Inner" } ] },
+        { "name": "Up", "components": [ { "type": "Probe", "label": "up", "target": "/Canvas/Menu" } ] } ] } })");
     t.write("scenes/Engine/Refs.scene.json", R"({ "nodes": [
       { "name": "Camera", "components": [ { "type": "Probe", "label": "cam", "target": "Canvas/Menu" } ] },
       { "name": "Canvas", "ui": true, "children": [
@@ -247,6 +249,7 @@ TEST(AssetScene, ReferencePathsResolveFromSceneRootsAndPrefabRoots) {
     EXPECT_EQ(probes(child(frame, "Inner/Panel"))[0]->target.get(), child(frame, "Inner/Panel/Close"));
     EXPECT_EQ(probes(child(frame, "Side"))[0]->target.get(), child(frame, "Inner"));
     EXPECT_EQ(probes(child(frame, "Inner"))[0]->target.get(), child(frame, "Inner/Panel/Close"));
+    EXPECT_EQ(probes(child(frame, "Up"))[0]->target.get(), menu) << "a leading / starts at the scene's roots";
 }
 
 TEST(AssetScene, HooksRunAfterEverythingIsBuiltInTreeOrderAndInactiveNodesSleep) {
@@ -659,6 +662,11 @@ TEST(AssetCheck, EveryKindOfAuthoringErrorIsReported) {
          {{scene, mainScene(R"("components": [ { "type": "Probe" }, { "type": "Button",
              "onClick": [ { "target": "Root", "op": "Show", "arg": "Root/Popup" } ] } ])")}},
          "scenes/T/Main.scene.json: Root: Button.onClick: unresolved node path 'Root/Popup'"},
+        {"scene path from a prefab that the scene lacks",
+         {{"prefabs/T/Up.prefab.json",
+           R"({ "node": { "name": "Up", "components": [ { "type": "Probe", "target": "/Root/Nope" } ] } })"},
+          {scene, mainScene(R"("children": [ { "prefab": "T/Up" } ])")}},
+         "prefabs/T/Up.prefab.json: Up: Probe.target: unresolved node path '/Root/Nope'"},
         {"scene in the build list without a file",
          {{"build.json", R"({ "scenes": ["Main", "Ghost"] })"}},
          "build.json: scene 'Ghost' has no file"},
