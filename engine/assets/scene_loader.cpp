@@ -141,6 +141,7 @@ bool SceneLoader::buildScene(const nlohmann::json& doc, const std::string& file,
 }
 
 Node* SceneLoader::buildPrefab(std::string_view name, Node* parent) {
+    alone_ = checking_ && !parent;
     world_.beginBuild();
     Node* root = buildPrefabRoot(std::string(name), parent, parent && parent->hasRect(), 1);
     world_.endBuild();
@@ -483,13 +484,17 @@ Node* SceneLoader::resolve(const Frame* frame, const std::string& given) const {
     return world_.findQuiet(path);
 }
 
+bool SceneLoader::leftToScenes(const std::string& path) const {
+    return alone_ && (path.starts_with('/') || path.starts_with(".."));
+}
+
 void SceneLoader::finish(bool activate) {
     // Index loop: an assignment may ask for more paths.
     for (size_t i = 0; i < deferred_.size(); ++i) {
         Deferred d = std::move(deferred_[i]);
         where_ = d.where;
         Node* n = resolve(d.where.frame, d.path);
-        if (!n) error("unresolved node path '" + d.path + "'");
+        if (!n && !leftToScenes(d.path)) error("unresolved node path '" + d.path + "'");
         if (d.assign) d.assign(n);
     }
     deferred_.clear();
@@ -497,7 +502,7 @@ void SceneLoader::finish(bool activate) {
         where_ = c.where;
         Node* n = resolve(c.where.frame, c.path);
         if (!n) {
-            error("unresolved node path '" + c.path + "'");
+            if (!leftToScenes(c.path)) error("unresolved node path '" + c.path + "'");
             continue;
         }
         if (!c.component.empty()) {

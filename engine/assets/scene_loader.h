@@ -26,7 +26,8 @@ public:
 
     // False (with an error) when doc is not a scene document; nothing is built then.
     bool buildScene(const nlohmann::json& doc, const std::string& file, const std::string& defaultContext);
-    // The prefab's root, built under parent; nullptr after an error.
+    // The prefab's root, built under parent; nullptr after an error. Checked on its own (no parent), paths that
+    // start at the scene ("/...") or leave the prefab ("..") are left to the scenes that use it.
     Node* buildPrefab(std::string_view name, Node* parent);
     // Resolves paths and bindings; with activate the created/enabled hooks of the new roots run.
     void finish(bool activate);
@@ -75,6 +76,7 @@ private:
     void loadFields(Component& c, const nlohmann::json& j, bool skipType);
     Component* selectComponent(Node& n, const std::string& selector);
     Node* resolve(const Frame* frame, const std::string& path) const;
+    bool leftToScenes(const std::string& path) const;
     bool takeNodeBudget();
     void rawError(const std::string& line);
 
@@ -93,6 +95,7 @@ private:
     std::set<std::string> seen_;
     size_t nodesBuilt_ = 0;
     bool budgetReported_ = false;
+    bool alone_ = false;  // checking one prefab without a scene around it
 };
 
 }  // namespace tw
