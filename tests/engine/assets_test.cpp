@@ -11,6 +11,7 @@
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "support/probe.h"
+#include "support/tree_dump.h"
 
 using namespace tw;
 using ::testing::HasSubstr;
@@ -359,6 +360,47 @@ TEST(AssetPrefab, InstanceKeysAndOverridesChangeNodesAndNumberedComponents) {
 }
 
 // At run time a faulty file is logged and built as far as it goes.
+// What a scene author relies on when turning repeated nodes into instances: the instance builds exactly the
+// tree (names, keys, components, field values, resolved paths) of the nodes written out in full.
+TEST(AssetPrefab, InstanceWithOverridesBuildsTheSameTreeAsTheNodesWrittenOut) {
+    AssetTree t;
+    t.write("prefabs/Engine/Cell.prefab.json", R"({ "node": { "name": "Cell", "size": [10, 10],
+      "components": [ { "type": "Probe", "label": "cell", "target": "/Canvas/Board" },
+                      { "type": "Button", "onClick": [ { "target": "..", "component": "Probe", "op": "Poke" } ] } ],
+      "children": [ { "name": "Mark", "active": false, "components": [ { "type": "Probe", "number": 1 } ] } ] } })");
+    t.write("prefabs/Engine/Pair.prefab.json", R"({ "node": { "name": "Pair", "ui": true,
+      "components": [ { "type": "Probe", "label": "pair" } ],
+      "children": [ { "prefab": "Engine/Cell", "name": "Left" }, { "prefab": "Engine/Cell", "name": "Right" } ] } })");
+    auto cell = [](const std::string& name, const std::string& label, int markNumber, bool markActive) {
+        return R"({ "name": ")" + name + R"(", "size": [10, 10],
+          "components": [ { "type": "Probe", "label": ")" + label + R"(", "target": "Canvas/Board" },
+                          { "type": "Button",
+                            "onClick": [ { "target": "Canvas/Board/P", "component": "Probe", "op": "Poke" } ] } ],
+          "children": [ { "name": "Mark", "active": )" + (markActive ? "true" : "false") + R"(,
+            "components": [ { "type": "Probe", "number": )" + std::to_string(markNumber) + " } ] } ] }";
+    };
+    t.write("scenes/Engine/Written.scene.json", R"({ "nodes": [ { "name": "Canvas", "ui": true, "children": [
+      { "name": "Board", "components": [ { "type": "Probe" } ], "children": [
+        { "name": "P", "position": [3, 4], "components": [ { "type": "Probe", "label": "pair" } ], "children": [ )" +
+                                                     cell("Left", "cell", 1, false) + ", " +
+                                                     cell("Right", "R", 7, true) +
+                                                     R"(, { "name": "Extra" } ] } ] } ] } ] })");
+    t.write("scenes/Engine/Instanced.scene.json", R"({ "nodes": [ { "name": "Canvas", "ui": true, "children": [
+      { "name": "Board", "components": [ { "type": "Probe" } ], "children": [
+        { "prefab": "Engine/Pair", "name": "P", "position": [3, 4], "children": [ { "name": "Extra" } ],
+          "overrides": { "Right": { "Probe": { "label": "R" } },
+                         "Right/Mark": { "active": true, "Probe": { "number": 7 } } } } ] } ] } ] })");
+    AssetLibrary lib(t.root);
+    log::Capture cap;
+    World written, instanced;
+    ASSERT_TRUE(lib.buildScene(written, "Written"));
+    ASSERT_TRUE(lib.buildScene(instanced, "Instanced"));
+    EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
+    ASSERT_EQ(written.roots().size(), 1u);
+    ASSERT_EQ(instanced.roots().size(), 1u);
+    EXPECT_EQ(twtest::dumpTree(*instanced.roots()[0]).dump(1), twtest::dumpTree(*written.roots()[0]).dump(1));
+}
+
 TEST(AssetScene, RuntimeFaultsAreLoggedAndTheRestIsBuilt) {
     AssetTree t;
     t.write("scenes/Engine/Faulty.scene.json", R"({ "nodes": [
