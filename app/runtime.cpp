@@ -64,7 +64,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     p.dataDir = dataDir_;
     p.settings = settings_;
     platform_ = std::make_unique<DesktopPlatform>(*world_, std::move(p));
-    world_->services().platform = static_cast<Platform*>(platform_.get());
+    world_->services().platform = platform_.get();
 
     // A phone may be killed at any time after it goes to the background: what the game changed is written then.
     world_->addPauseListener([this](bool paused) {

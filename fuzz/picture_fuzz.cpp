@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/net/picture.h"
+#include "engine/backend/sdl/picture_decode.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tw::log::setConsoleLevel(tw::log::Level::Error);  // every refusal is logged as a warning

@@ -45,9 +45,7 @@ public:
     virtual void quit() = 0;
 
     // The platform the application plugged into a world; nullptr in engine tests that have none.
-    static Platform* of(const World& world) {
-        return static_cast<Platform*>(const_cast<World&>(world).services().platform);
-    }
+    static Platform* of(const World& world) { return world.platform(); }
 };
 
 // True for the link schemes a game may hand to openUrl.

@@ -21,6 +21,9 @@ class AudioDevice;
 class AssetLibrary;
 class ContactSystem;
 class PointerSystem;
+// The device interface of the platform layer (platform/platform.h). The engine only carries the pointer and
+// never calls it, so a forward declaration is all it needs.
+class Platform;
 
 // Where scenes come from (the asset library implements it; tests may supply their own).
 class SceneSource {
@@ -39,7 +42,7 @@ struct Services {
     HttpClient* http = nullptr;
     AudioDevice* audio = nullptr;
     AssetLibrary* assets = nullptr;
-    void* platform = nullptr;  // the game's platform interface; the engine only carries it
+    Platform* platform = nullptr;
 };
 
 // One run of the game: the node tree, the clocks, input, the scheduler and the frame loop.
@@ -105,10 +108,12 @@ public:
     const Camera& camera() const { return camera_; }
     Scheduler& scheduler() { return scheduler_; }
     Services& services() { return services_; }
+    const Services& services() const { return services_; }
     KeyValueStore* store() const { return services_.store; }
     HttpClient* http() const { return services_.http; }
     AudioDevice* audio() const { return services_.audio; }
     AssetLibrary* assets() const { return services_.assets; }
+    Platform* platform() const { return services_.platform; }
 
     // The frame: input, fixed steps with contacts, update, sequences, animation, late update,
     // render (the hook), end-of-frame sequences, deferred destroys, pending scene load.

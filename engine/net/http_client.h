@@ -23,7 +23,7 @@ public:
 
     // timeoutSeconds <= 0 means limits.totalTimeout. The callback always comes from poll(), never from here.
     uint64_t get(const std::string& url, double timeoutSeconds, Callback done);
-    // body holds the raw bytes (see decodePicture).
+    // body holds the raw bytes (see engine/backend/sdl/picture_decode.h).
     uint64_t getPicture(const std::string& url, Callback done);
     // application/x-www-form-urlencoded
     uint64_t postForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,

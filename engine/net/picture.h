@@ -1,22 +1,13 @@
 #pragma once
 // Pictures that come from outside (downloaded ad images). Only PNG and JPEG are accepted, recognised by their
-// signature, and their size is read from the header and checked before any decoder sees the bytes.
+// signature, and their size is read from the header and checked before any decoder sees the bytes. Decoding
+// itself needs SDL_image, so it lives at the SDL edge: engine/backend/sdl/picture_decode.h.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace tw {
-
-struct DecodedPicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // RGBA8, row-major, no padding
-};
-
-struct PictureLimits {
-    int maxWidth = 4096, maxHeight = 4096;
-};
 
 enum class PictureFormat { Png, Jpeg };
 
@@ -28,8 +19,5 @@ struct PictureHeader {
 // Format and size from the header alone (PNG IHDR, the first JPEG SOFn frame header); no decoding, no SDL.
 // nullopt when the bytes are neither PNG nor JPEG or the header is broken; `why` then says what was wrong.
 std::optional<PictureHeader> readPictureHeader(std::span<const uint8_t> bytes, std::string* why = nullptr);
-
-// Checks the header and the limits, then decodes. Refusals are logged. Implemented by the SDL backend.
-std::optional<DecodedPicture> decodePicture(std::span<const uint8_t> bytes, PictureLimits limits = {});
 
 }  // namespace tw

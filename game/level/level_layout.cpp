@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
+#include "engine/core/node_search.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "game/variants/game_copies.h"
 #include "engine/core/world.h"

@@ -5,14 +5,6 @@
 
 namespace tw::game {
 
-Node* findNamed(const Node& root, std::string_view name) {
-    for (auto& child : root.children()) {
-        if (child->name() == name) return child.get();
-        if (Node* n = findNamed(*child, name)) return n;
-    }
-    return nullptr;
-}
-
 bool connectButton(Node* buttonNode, Component& owner, std::function<void(Component&)> action) {
     Button* button = buttonNode ? buttonNode->get<Button>() : nullptr;
     if (!button) return false;

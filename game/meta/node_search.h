@@ -1,8 +1,7 @@
 #pragma once
-// Finding a popup's parts by name and connecting its buttons from code, for behaviours that are added to a
-// shared prefab by each game's scene (the prefab cannot name a game's type in its own bindings).
+// Connecting a popup's buttons from code, for behaviours that are added to a shared prefab by each game's scene
+// (the prefab cannot name a game's type in its own bindings). Its parts are found with engine/core/node_search.h.
 #include <functional>
-#include <string_view>
 
 namespace tw {
 class Component;
@@ -10,9 +9,6 @@ class Node;
 }  // namespace tw
 
 namespace tw::game {
-
-// The first node called `name` below `root` (depth first, `root` itself excluded), active or not.
-Node* findNamed(const Node& root, std::string_view name);
 
 // Adds a click listener to the Button on `buttonNode` that calls `action` on `owner` while the owner lives.
 // False (nothing added) when the node is missing or has no Button.

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"

@@ -1,27 +1,13 @@
 #include "game/shell/menu.h"
 
-#include <functional>
-
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "game/variants/game_copies.h"
 
 namespace tw::game {
-
-Node* findActiveNodeNamed(const World& world, std::string_view name) {
-    std::function<Node*(Node&)> walk = [&](Node& n) -> Node* {
-        if (!n.activeInHierarchy() || n.destroyPending()) return nullptr;
-        if (n.name() == name) return &n;
-        for (auto& c : n.children())
-            if (Node* hit = walk(*c)) return hit;
-        return nullptr;
-    };
-    for (auto& r : world.roots())
-        if (Node* hit = walk(*r)) return hit;
-    return nullptr;
-}
 
 void MenuBase::describe(TypeBuilder<MenuBase>& t) {
     t.op("ResetObject", &MenuBase::ResetObject).op("DisableObject", &MenuBase::DisableObject);
@@ -59,7 +45,7 @@ void MenuBase::setOpenOn(Node* node, bool open) {
 void MenuBase::ResetObject() { node().setActive(false); }
 
 void MenuBase::DisableObject(std::string gameObjectName) {
-    if (Node* n = findActiveNodeNamed(world(), gameObjectName)) n->setActive(false);
+    if (Node* n = findNamed(world(), gameObjectName, {.activeOnly = true})) n->setActive(false);
 }
 
 TW_REGISTER_GAME_COPIES(Menu, MenuBase)

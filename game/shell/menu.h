@@ -41,9 +41,6 @@ private:
     Ref<Animator> animtor_;
 };
 
-// First active node of that name anywhere in the loaded scenes, depth first; nullptr when none.
-Node* findActiveNodeNamed(const World& world, std::string_view name);
-
 TW_DECLARE_GAME_COPIES(Menu, MenuBase)
 
 }  // namespace tw::game

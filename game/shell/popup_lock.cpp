@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/node_search.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "game/shell/menu.h"
@@ -98,7 +99,7 @@ Task PopupLock::hideSequence(NodeRef menuRef, uint64_t serial) {
 }
 
 void PopupLock::reenableBackButton() {
-    if (Node* back = findActiveNodeNamed(host_.world(), "BackButton"))
+    if (Node* back = findNamed(host_.world(), "BackButton", {.activeOnly = true}))
         if (auto* button = back->get<Button>()) {
             button->setEnabled(true);
             button->interactable = true;
@@ -123,7 +124,7 @@ void PopupLock::restoreUnderOverlay() {
             firstActive({&m.hammersPopup, &m.thermometersPopup, &m.colorsPopup, &m.stickersPopup});
             break;
         case MenuTraits::Restore::PlastersByName:
-            under = findActiveNodeNamed(m.world(), "PlastersPopup");
+            under = findNamed(m.world(), "PlastersPopup", {.activeOnly = true});
             break;
     }
     if (under) {

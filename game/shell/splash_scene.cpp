@@ -1,10 +1,10 @@
 #include "game/shell/splash_scene.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
@@ -14,23 +14,6 @@
 #include "game/variants/game_copies.h"
 
 namespace tw::game {
-namespace {
-
-// First active node of that name anywhere in the loaded scenes, depth first.
-Node* findActiveNamed(const World& world, std::string_view name) {
-    std::function<Node*(Node&)> walk = [&](Node& n) -> Node* {
-        if (!n.activeInHierarchy()) return nullptr;
-        if (n.name() == name) return &n;
-        for (auto& c : n.children())
-            if (Node* hit = walk(*c)) return hit;
-        return nullptr;
-    };
-    for (auto& r : world.roots())
-        if (Node* hit = walk(*r)) return hit;
-    return nullptr;
-}
-
-}  // namespace
 
 void SplashSceneBase::describe(TypeBuilder<SplashSceneBase>& t) {
     t.field("appStartedNumber", &SplashSceneBase::appStartedNumber)
@@ -44,7 +27,7 @@ void SplashSceneBase::start() {
     if (v.countsAppStarts) countStart();
     if (sceneToLoad.empty()) sceneToLoad = std::string(v.scenes.mainMenu);
     if (v.splash.bar != SplashBar::None && !progressBar) {
-        Node* bar = findActiveNamed(world(), "ProgressBar");
+        Node* bar = findNamed(world(), "ProgressBar", {.activeOnly = true});
         Image* image = bar ? bar->get<Image>() : nullptr;
         if (!image) log::warn("Splash of ", v.context, ": no \"ProgressBar\" picture in ", world().activeSceneName());
         progressBar = Ref<Image>(image);

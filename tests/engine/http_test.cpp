@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/net/picture.h"
+#include "engine/backend/sdl/picture_decode.h"
 #include "picture_samples.h"
 
 namespace tw {

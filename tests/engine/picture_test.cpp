@@ -1,4 +1,4 @@
-#include "engine/net/picture.h"
+#include "engine/backend/sdl/picture_decode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+#include "engine/backend/sdl/picture_decode.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "engine/net/picture.h"
 
 namespace tw {
 namespace {
