@@ -20,6 +20,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     r.headless = true;
     r.dataDir = options_.dataDir;
     r.assetsRoot = options_.assetsRoot;
+    r.assetLayers = options_.assetLayers;
     r.settingsFile = options_.settingsFile;
     r.seed = options_.seed;
     r.now = options_.now;

@@ -25,6 +25,7 @@ struct DriverOptions {
     std::filesystem::path dataDir;        // "" = a fresh temp folder, removed at the end unless it holds screenshots
     std::filesystem::path screenshotDir;  // "" = <data dir>/screenshots
     std::filesystem::path assetsRoot;     // "" = the game's assets
+    std::vector<std::filesystem::path> assetLayers;  // further roots over them (the engine's test scenes)
     std::string settingsFile;
     uint32_t seed = 1;
     LocalDateTime now{2026, 1, 1, 10, 0, 0};

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -6,10 +7,11 @@
 #include "app/driver.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 
 namespace tw {
 
-int runHeadless(const CommandLine& o, std::ostream& err) {
+int runHeadless(const CommandLine& o, std::ostream& err, const ProgramSetup& setup) {
     std::ifstream in(o.script, std::ios::binary);
     if (!in) {
         err << o.script << ": cannot be read\n";
@@ -29,6 +31,7 @@ int runHeadless(const CommandLine& o, std::ostream& err) {
     }
     if (o.frameTime) d.frameTime = *o.frameTime;
     d.startScene = o.scene;
+    d.assetLayers = setup.assetLayers;
     bool ok = false;
     std::string failure;
     {
@@ -44,8 +47,8 @@ int runHeadless(const CommandLine& o, std::ostream& err) {
     return 0;
 }
 
-int checkAssets(std::ostream& out, std::ostream& err) {
-    AssetLibrary assets(AssetLibrary::defaultRoot());
+int checkAssets(std::ostream& out, std::ostream& err, const ProgramSetup& setup) {
+    AssetLibrary assets(AssetLibrary::defaultRoot(), setup.assetLayers);
     std::vector<std::string> errors = assets.checkAll();
     for (auto& e : errors) err << e << "\n";
     if (!errors.empty()) {
@@ -55,6 +58,26 @@ int checkAssets(std::ostream& out, std::ostream& err) {
     out << "assets ok (" << assets.list(AssetKind::Scene).size() << " scenes, " << assets.list(AssetKind::Prefab).size()
         << " prefabs)\n";
     return 0;
+}
+
+int runProgram(const std::vector<std::string>& args, const ProgramSetup& setup) {
+    CommandLineResult parsed = parseCommandLine(args);
+    if (!parsed.options) {
+        std::cerr << "tumbleward: " << parsed.error << "\n" << usageText();
+        return 2;
+    }
+    const CommandLine& options = *parsed.options;
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options.dumpSchema) {
+        std::cout << describeTypes();
+        return 0;
+    }
+    if (options.checkAssets) return checkAssets(std::cout, std::cerr, setup);
+    if (options.headless) return runHeadless(options, std::cerr, setup);
+    return runWindow(options, setup);
 }
 
 }  // namespace tw

@@ -39,8 +39,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     limits.connectTimeout = std::min(limits.connectTimeout, settings_.httpTimeout);
     http_ = std::make_unique<HttpClient>(limits);
 
-    assets_ =
-        std::make_unique<AssetLibrary>(options_.assetsRoot.empty() ? AssetLibrary::defaultRoot() : options_.assetsRoot);
+    assets_ = std::make_unique<AssetLibrary>(
+        options_.assetsRoot.empty() ? AssetLibrary::defaultRoot() : options_.assetsRoot, options_.assetLayers);
     world_ = std::make_unique<World>();
     world_->services().store = store_.get();
     world_->services().http = http_.get();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "platform/settings.h"
@@ -24,6 +25,7 @@ struct RuntimeOptions {
     bool headless = false;
     std::filesystem::path dataDir;  // "" = SDL's pref path (headless: a fresh temp folder, removed at the end)
     std::filesystem::path assetsRoot;  // "" = AssetLibrary::defaultRoot()
+    std::vector<std::filesystem::path> assetLayers;  // further roots over it (the engine's test scenes)
     std::string settingsFile;          // "" = built-in settings
     std::optional<uint32_t> seed;      // none: seeded from the clock (headless: 1)
     std::optional<LocalDateTime> now;  // a virtual wall clock starting there; none: the system clock

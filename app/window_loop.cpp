@@ -11,7 +11,7 @@
 
 namespace tw {
 
-int runWindow(const CommandLine& o) {
+int runWindow(const CommandLine& o, const ProgramSetup& setup) {
     RuntimeOptions r;
     r.dataDir = o.dataDir;
     r.settingsFile = o.settingsFile;
@@ -22,6 +22,7 @@ int runWindow(const CommandLine& o) {
         r.height = *o.height;
     }
     r.startScene = o.scene;
+    r.assetLayers = setup.assetLayers;
     if (o.frameTime) log::warn("--frame-time applies to headless runs only; the window uses the real clock");
     if (!o.screenshotDir.empty()) log::warn("--screenshot-dir applies to headless runs only");
 

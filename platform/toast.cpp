@@ -48,8 +48,8 @@ void Toast::show(const std::string& text, double seconds) {
         auto& back = panel.add<Image>();
         back.color = {0.16f, 0.14f, 0.22f, 0.88f};
         back.raycast = false;
-        if (world_.assets() && world_.assets()->exists(AssetKind::Sprite, "engine/toast"))
-            back.setSprite("engine/toast");
+        if (world_.assets() && world_.assets()->exists(AssetKind::Sprite, "shell/toast"))
+            back.setSprite("shell/toast");
         Node& label = world_.createUiNode("Label", &panel);
         label.rect().anchorMin = {0, 0};
         label.rect().anchorMax = {1, 1};

@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 command -v sox >/dev/null || { echo "generate.sh needs sox (apt-get install sox)" >&2; exit 1; }
 
 RATE=22050
+# The engine test scenes' sounds live with those scenes, outside the game's assets.
+engine="../../tests/assets/sounds/engine"
+mkdir -p "$engine"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 out() { sox -D -R "$@"; }  # -D: no dither, -R: repeatable
@@ -31,15 +34,15 @@ for n in "${bass[@]}"; do
 done
 out "${parts[@]}" "$tmp/bass.wav"
 out -m "$tmp/melody.wav" "$tmp/bass.wav" "$tmp/pass.wav"
-cp "$tmp/pass.wav" engine/loop.wav
+cp "$tmp/pass.wav" "$engine/loop.wav"
 
 # ---- engine/click: a short wooden tick for buttons
-out -n -r "$RATE" -c 1 -b 16 engine/click.wav synth 0.06 sine 1400 synth 0.06 sine fmod 700 fade q 0.002 0.06 0.05 vol 0.6
+out -n -r "$RATE" -c 1 -b 16 "$engine/click.wav" synth 0.06 sine 1400 synth 0.06 sine fmod 700 fade q 0.002 0.06 0.05 vol 0.6
 
 # ---- engine/sparkle: three rising bell notes
 note "$tmp/s1.wav" 0.09 E6 0.4
 note "$tmp/s2.wav" 0.09 G6 0.4
 note "$tmp/s3.wav" 0.25 C7 0.4
-out "$tmp/s1.wav" "$tmp/s2.wav" "$tmp/s3.wav" engine/sparkle.wav
+out "$tmp/s1.wav" "$tmp/s2.wav" "$tmp/s3.wav" "$engine/sparkle.wav"
 
-echo "sounds written to $(pwd)/engine"
+echo "sounds written to $engine"

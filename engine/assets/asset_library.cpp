@@ -144,12 +144,15 @@ const char* assetKindName(AssetKind k) {
     return "?";
 }
 
-AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)) {
+AssetLibrary::AssetLibrary(fs::path root, std::vector<fs::path> layers) : roots_{std::move(root)} {
+    roots_.insert(roots_.end(), std::make_move_iterator(layers.begin()), std::make_move_iterator(layers.end()));
     fonts_.push_back(kDefaultFont);
     loadBuildList();
 }
 
-AssetLibrary::AssetLibrary(Quiet, fs::path root) : root_(std::move(root)) { fonts_.push_back(kDefaultFont); }
+AssetLibrary::AssetLibrary(Quiet, std::vector<fs::path> roots) : roots_(std::move(roots)) {
+    fonts_.push_back(kDefaultFont);
+}
 
 AssetLibrary::~AssetLibrary() = default;
 
@@ -187,36 +190,40 @@ std::optional<fs::path> AssetLibrary::find(AssetKind kind, std::string_view name
         return std::nullopt;
     }
     const KindInfo& k = kindInfo(kind);
-    fs::path base = root_ / k.folder;
     std::error_code ec;
-    for (const char* suffix : k.suffixes) {
-        fs::path p = base / (std::string(name) + suffix);
-        if (fs::is_regular_file(p, ec)) return p;
-    }
-    // Packaged texts may also be named with their extension.
-    if (kind == AssetKind::Text) {
-        fs::path p = base / std::string(name);
-        if (fs::is_regular_file(p, ec)) return p;
+    for (const fs::path& root : roots_) {
+        fs::path base = root / k.folder;
+        for (const char* suffix : k.suffixes) {
+            fs::path p = base / (std::string(name) + suffix);
+            if (fs::is_regular_file(p, ec)) return p;
+        }
+        // Packaged texts may also be named with their extension.
+        if (kind == AssetKind::Text) {
+            fs::path p = base / std::string(name);
+            if (fs::is_regular_file(p, ec)) return p;
+        }
     }
     return std::nullopt;
 }
 
 std::vector<std::string> AssetLibrary::list(AssetKind kind) const {
     const KindInfo& k = kindInfo(kind);
-    fs::path base = root_ / k.folder;
     std::set<std::string> names;
-    std::error_code ec;
-    if (!fs::is_directory(base, ec)) return {};
-    for (fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string rel = it->path().lexically_relative(base).generic_string();
-        for (const char* suffix : k.suffixes) {
-            std::string_view sv = suffix;
-            if (rel.size() > sv.size() && rel.compare(rel.size() - sv.size(), sv.size(), sv) == 0) {
-                std::string name = rel.substr(0, rel.size() - sv.size());
-                if (validName(name)) names.insert(name);
-                break;
+    for (const fs::path& root : roots_) {
+        fs::path base = root / k.folder;
+        std::error_code ec;
+        if (!fs::is_directory(base, ec)) continue;
+        for (fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string rel = it->path().lexically_relative(base).generic_string();
+            for (const char* suffix : k.suffixes) {
+                std::string_view sv = suffix;
+                if (rel.size() > sv.size() && rel.compare(rel.size() - sv.size(), sv.size(), sv) == 0) {
+                    std::string name = rel.substr(0, rel.size() - sv.size());
+                    if (validName(name)) names.insert(name);
+                    break;
+                }
             }
         }
     }
@@ -224,9 +231,11 @@ std::vector<std::string> AssetLibrary::list(AssetKind kind) const {
 }
 
 std::string AssetLibrary::displayPath(const fs::path& file) const {
-    fs::path rel = file.lexically_relative(root_);
-    if (rel.empty() || rel.native().starts_with("..")) return file.generic_string();
-    return rel.generic_string();
+    for (const fs::path& root : roots_) {
+        fs::path rel = file.lexically_relative(root);
+        if (!rel.empty() && !rel.native().starts_with("..")) return rel.generic_string();
+    }
+    return file.generic_string();
 }
 
 const nlohmann::json* AssetLibrary::parsedJson(AssetKind kind, std::string_view name, std::string* error) {
@@ -277,7 +286,7 @@ uint32_t AssetLibrary::spriteId(std::string_view name) {
     if (auto it = spriteIds_.find(name); it != spriteIds_.end()) return it->second;
     auto file = find(AssetKind::Sprite, name);
     if (!file) {
-        log::warn("Sprite '", name, "' not found under ", displayPath(root_ / "sprites"));
+        log::warn("Sprite '", name, "' not found under ", displayPath(root() / "sprites"));
         spriteIds_.emplace(std::string(name), 0);
         return 0;
     }
@@ -324,31 +333,40 @@ fs::path AssetLibrary::fontFile(uint32_t id) const { return id < fonts_.size() ?
 
 std::vector<std::string> AssetLibrary::readBuildList(std::vector<std::string>* errors) {
     std::vector<std::string> out;
+    for (size_t r = 0; r < roots_.size(); ++r) {
+        // A layer's list is named by its full path: its scenes come after the ones before it.
+        fs::path file = roots_[r] / "build.json";
+        appendBuildList(file, r == 0 ? std::string("build.json") : file.generic_string(), out, errors);
+    }
+    return out;
+}
+
+void AssetLibrary::appendBuildList(const fs::path& file, const std::string& label, std::vector<std::string>& out,
+                                   std::vector<std::string>* errors) {
     auto fail = [&](const std::string& m) {
-        if (errors) errors->push_back("build.json: " + m);
+        if (errors) errors->push_back(label + ": " + m);
     };
-    fs::path file = root_ / "build.json";
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         fail("missing");
-        return out;
+        return;
     }
     std::string why;
     auto text = readFile(file, kMaxJsonBytes, &why);
     if (!text) {
         fail(why);
-        return out;
+        return;
     }
     std::string parseError;
-    auto parsed = parseJsonText(*text, "build.json", parseError);
+    auto parsed = parseJsonText(*text, label, parseError);
     if (!parsed) {
         if (errors) errors->push_back(parseError);
-        return out;
+        return;
     }
     const nlohmann::json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         fail("expected { \"scenes\": [names] }");
-        return out;
+        return;
     }
     const auto& scenes = doc.at("scenes");
     for (size_t i = 0; i < scenes.size(); ++i) {
@@ -361,7 +379,6 @@ std::vector<std::string> AssetLibrary::readBuildList(std::vector<std::string>* e
         if (std::find(out.begin(), out.end(), name) != out.end()) fail("scene '" + name + "' is listed twice");
         out.push_back(std::move(name));
     }
-    return out;
 }
 
 bool AssetLibrary::loadBuildList() {

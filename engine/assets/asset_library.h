@@ -6,6 +6,8 @@
 //   fonts/<name>.ttf (falls back to DejaVu Sans)   text/<name>.xml|.txt|.json (packaged texts)
 //   build.json                                the build list: scene name -> build position
 // Names are paths below the kind's folder without the suffix ("Hospital/HospitalLevel", "hospital/sponge").
+// Further roots may be layered after the first (the engine's test scenes over the game's assets): a name is
+// found in the first root that has it, and each root's build list is appended to the ones before.
 // A scene or prefab file is built in two phases: every node and component first (no hooks), then node paths
 // are resolved, then created/enabled hooks run in tree order. Component overrides of a prefab instance name
 // the component as "Type" (the first of that type on the node) or "Type#n" (counting from 0, so "Image#1" is
@@ -39,9 +41,10 @@ struct SpriteInfo {
 
 class AssetLibrary : public SceneSource {
 public:
-    explicit AssetLibrary(std::filesystem::path root);
+    explicit AssetLibrary(std::filesystem::path root, std::vector<std::filesystem::path> layers = {});
     ~AssetLibrary() override;
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return roots_.front(); }
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
     static std::filesystem::path defaultRoot();  // TW_ASSETS env, next to the executable, or the source tree
 
     // Files by kind and name; nullopt when absent. Names that would leave the kind's folder are refused.
@@ -101,12 +104,14 @@ public:
 private:
     friend class SceneLoader;
     struct Quiet {};
-    AssetLibrary(Quiet, std::filesystem::path root);  // no build list read, nothing logged: checkAll's scratch view
+    AssetLibrary(Quiet, std::vector<std::filesystem::path> roots);  // no build list read, nothing logged: checkAll's scratch view
     bool loadBuildList();
     std::vector<std::string> readBuildList(std::vector<std::string>* errors);
+    void appendBuildList(const std::filesystem::path& file, const std::string& label, std::vector<std::string>& out,
+                         std::vector<std::string>* errors);
     const nlohmann::json* parsedJson(AssetKind kind, std::string_view name, std::string* error);
     const std::map<std::string, std::vector<std::string>, std::less<>>& sceneIndex();
-    std::filesystem::path root_;
+    std::vector<std::filesystem::path> roots_;  // never empty
     std::vector<std::string> build_;
     bool buildLoaded_ = false;
     struct CachedJson {

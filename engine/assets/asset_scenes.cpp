@@ -20,7 +20,7 @@ std::string folderOf(const std::string& name) {
 bool AssetLibrary::buildScene(World& world, const std::string& name) {
     auto full = sceneFullName(name);
     if (!full) {
-        log::error("Scene '", name, "' has no file under ", displayPath(root_ / "scenes"));
+        log::error("Scene '", name, "' has no file under ", displayPath(root() / "scenes"));
         return false;
     }
     const nlohmann::json* doc = json(AssetKind::Scene, *full);
@@ -63,7 +63,7 @@ Node* AssetLibrary::instantiatePrefab(World& world, std::string_view name, Node*
 std::vector<std::string> AssetLibrary::checkAll() {
     std::vector<std::string> out;
     // A fresh view of the same files: interned ids and caches of the running game stay as they are.
-    AssetLibrary scratch(Quiet{}, root_);
+    AssetLibrary scratch(Quiet{}, roots_);
     scratch.build_ = scratch.readBuildList(&out);
     scratch.buildLoaded_ = true;
 

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "platform/desktop_platform.h"
+#include "support/engine_scenes.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
         tw::DriverOptions o;
         o.dataDir = dir_;
         o.startScene = "EngineTest";
+        o.assetLayers = {twtest::engineTestAssets()};
         return o;
     }
     fs::path dir_;
@@ -49,8 +51,9 @@ TEST_F(DriverTest, FailedExpectationStopsTheRunAndNamesItsLine) {
     cl.headless = true;
     cl.script = script.string();
     cl.dataDir = (dir_ / "data").string();
+    const tw::ProgramSetup engineScenes{{twtest::engineTestAssets()}};
     std::ostringstream err;
-    EXPECT_EQ(tw::runHeadless(cl, err), 1);
+    EXPECT_EQ(tw::runHeadless(cl, err, engineScenes), 1);
     EXPECT_EQ(err.str(), script.string() +
                              ":4: expect text Canvas/CounterButton/Label \"Taps: 2\": the text is "
                              "\"Taps: 1\"\n");
@@ -60,7 +63,7 @@ TEST_F(DriverTest, FailedExpectationStopsTheRunAndNamesItsLine) {
 
     cl.script = (dir_ / "absent.tws").string();
     std::ostringstream err2;
-    EXPECT_EQ(tw::runHeadless(cl, err2), 1);
+    EXPECT_EQ(tw::runHeadless(cl, err2, engineScenes), 1);
     EXPECT_NE(err2.str().find("cannot be read"), std::string::npos);
 }
 

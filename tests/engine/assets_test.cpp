@@ -500,6 +500,53 @@ TEST(AssetNames, ListsNamesOfAKind) {
     EXPECT_TRUE(lib.list(AssetKind::Scene).empty());
 }
 
+TEST(AssetLayers, LaterRootsAddFilesAndAppendTheirBuildList) {
+    AssetTree game, extra;
+    game.write("build.json", R"({ "scenes": ["Main", "Other"] })");
+    game.write("scenes/G/Main.scene.json", R"({ "nodes": [ { "name": "FromGame" } ] })");
+    game.write("scenes/G/Other.scene.json", R"({ "nodes": [] })");
+    game.write("sprites/shell/plaster.svg", "<svg width='1' height='1'/>");
+    extra.write("build.json", R"({ "scenes": ["Extra"] })");
+    extra.write("scenes/T/Extra.scene.json", R"({ "nodes": [ { "name": "Root", "components": [
+        { "type": "Image", "sprite": "shell/plaster" } ] } ] })");
+    // The same name in both: the first root wins.
+    extra.write("scenes/G/Main.scene.json", R"({ "nodes": [ { "name": "FromExtra" } ] })");
+    extra.write("sprites/test/star.svg", "<svg width='1' height='1'/>");
+
+    AssetLibrary lib(game.root, {extra.root});
+    EXPECT_EQ(lib.root(), game.root);
+    EXPECT_EQ(lib.sceneCount(), 3);
+    EXPECT_EQ(lib.buildIndex("Other"), 1);  // the game's positions do not move
+    EXPECT_EQ(lib.buildIndex("Extra"), 2);
+    EXPECT_EQ(lib.list(AssetKind::Sprite), (std::vector<std::string>{"shell/plaster", "test/star"}));
+    EXPECT_EQ(lib.find(AssetKind::Scene, "G/Main"), game.root / "scenes/G/Main.scene.json");
+    EXPECT_EQ(lib.find(AssetKind::Sprite, "test/star"), extra.root / "sprites/test/star.svg");
+    EXPECT_EQ(lib.displayPath(extra.root / "scenes/T/Extra.scene.json"), "scenes/T/Extra.scene.json");
+
+    World w;
+    w.services().assets = &lib;
+    w.setSceneSource(&lib);
+    w.loadSceneNow("Extra");  // a layer's scene uses the game's sprite
+    EXPECT_NE(w.findQuiet("Root"), nullptr);
+    EXPECT_EQ(lib.checkAll(), std::vector<std::string>{});
+}
+
+TEST(AssetLayers, ALayersBuildListFaultsNameItsFileAndClashesAcrossRootsAreFound) {
+    AssetTree game, extra;
+    game.write("build.json", R"({ "scenes": ["Main"] })");
+    game.write("scenes/G/Main.scene.json", R"({ "nodes": [] })");
+    extra.write("scenes/T/Main.scene.json", R"({ "nodes": [] })");
+    AssetLibrary noList(game.root, {extra.root});
+    auto errors = noList.checkAll();
+    EXPECT_THAT(errors, ::testing::Contains((extra.root / "build.json").generic_string() + ": missing"));
+    EXPECT_THAT(errors, ::testing::Contains(HasSubstr("scene name 'Main' is also used by")));
+
+    extra.write("build.json", R"({ "scenes": ["Main"] })");
+    AssetLibrary twice(game.root, {extra.root});
+    EXPECT_THAT(twice.checkAll(),
+                ::testing::Contains((extra.root / "build.json").generic_string() + ": scene 'Main' is listed twice"));
+}
+
 TEST(AssetSprites, SvgSizeFromWidthHeightOrViewBox) {
     struct Case {
         const char* svg;

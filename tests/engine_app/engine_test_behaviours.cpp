@@ -1,4 +1,4 @@
-// Small behaviours used only by the engine test scenes (assets/scenes/Engine): they make every engine
+// Small behaviours used only by the engine test scenes (tests/assets/scenes/Engine): they make every engine
 // facility visible and give the end-to-end scripts something to drive.
 #include <cmath>
 
