@@ -1,162 +1,33 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
-#include <cmath>
-#include <memory>
-
-#include "engine/assets/asset_library.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace tw {
-namespace {
-
-constexpr float kAngleEpsilon = 0.01f;  // degrees; below this a quad is drawn unrotated
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
-uint8_t byte(float v) { return uint8_t(clamp01(v) * 255.0f + 0.5f); }
-SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
-
-// In (-180, 180].
-float normaliseDegrees(float r) {
-    if (!std::isfinite(r)) return 0;
-    r = std::fmod(r, 360.0f);
-    if (r > 180) r -= 360;
-    if (r <= -180) r += 360;
-    return r;
-}
-
-int toPixels(float v) { return int(std::lround(std::clamp(v, -1e6f, 1e6f))); }
-
-void tint(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(t, byte(c.a));
-}
-
-bool validSize(Vec2 s) { return s.x >= 0.5f && s.y >= 0.5f && s.x < 1e6f && s.y < 1e6f; }
-
-}  // namespace
 
 SdlBackend::~SdlBackend() { shutdown(); }
 
 bool SdlBackend::init(const BackendOptions& o) {
     shutdown();
-    headless_ = o.headless;
-    if (headless_) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        // Otherwise Mesa gets involved with the offscreen driver and costs milliseconds a frame.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    } else {
-        // Back to the environment's choice after a headless run in this process.
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    }
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::error("Cannot start SDL video: ", SDL_GetError());
+    if (!window_.open(o)) return false;
+    if (!renderer_.open(window_.window(), o.width, o.height, o.vsync)) {
+        window_.close();
         return false;
     }
-    videoInit_ = true;
-    if (TTF_Init() != 0) {
-        log::error("Cannot start SDL_ttf: ", TTF_GetError());
-        shutdown();
-        return false;
-    }
-    ttfInit_ = true;
-
-    int w = std::max(1, o.width), h = std::max(1, o.height);
-    if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    } else {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | (o.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!window_) {
-            log::error("Cannot open a window: ", SDL_GetError());
-            shutdown();
-            return false;
-        }
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!renderer_) {
-            log::warn("No accelerated renderer (", SDL_GetError(), "); drawing in software");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-    }
-    if (!renderer_) {
-        log::error("Cannot create a renderer: ", SDL_GetError());
-        shutdown();
-        return false;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    // An accelerated renderer's back buffer is undefined after presenting, so frames are drawn into a
-    // texture that screenshots can read back.
-    useTarget_ = !headless_ && (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    const bool smooth = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    sprites_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
-    texts_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
-    refreshOutputSize();
-    items_.reserve(1024);
-    list_.commands.reserve(1024);
-    list_.vertices.reserve(4096);
-    verts_.reserve(4096);
-    log::info("Renderer ", info.name, " at ", outW_, "x", outH_, " pixels", headless_ ? " (headless)" : "");
+    window_.setDrawableSize(renderer_.width(), renderer_.height());
     return true;
 }
 
 void SdlBackend::shutdown() {
-    sprites_.releaseAll();
-    texts_.releaseAll();
-    if (target_) SDL_DestroyTexture(target_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    if (window_) SDL_DestroyWindow(window_);
-    target_ = nullptr;
-    renderer_ = nullptr;
-    surface_ = nullptr;
-    window_ = nullptr;
-    sprites_.setRenderer(nullptr, 0, 0, false);
-    texts_.setRenderer(nullptr, 0, 0, false);
-    if (ttfInit_) TTF_Quit();
-    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    ttfInit_ = videoInit_ = useTarget_ = false;
-    pointer_ = Pointer::None;
-    outW_ = outH_ = 0;
-}
-
-void SdlBackend::refreshOutputSize() {
-    if (headless_ && surface_) {
-        outW_ = surface_->w;
-        outH_ = surface_->h;
-        winW_ = outW_;
-        winH_ = outH_;
-        return;
-    }
-    if (!renderer_) return;
-    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    if (window_) SDL_GetWindowSize(window_, &winW_, &winH_);
-    if (winW_ <= 0 || winH_ <= 0) winW_ = outW_, winH_ = outH_;
+    renderer_.close();
+    window_.close();
 }
 
 void SdlBackend::syncCamera(World& world) {
-    if (outW_ <= 0 || outH_ <= 0) return;
+    int w = renderer_.width(), h = renderer_.height();
+    if (w <= 0 || h <= 0) return;
     Camera& cam = world.camera();
-    if (cam.screenWidth() != outW_ || cam.screenHeight() != outH_) cam.setScreenSize(outW_, outH_);
+    if (cam.screenWidth() != w || cam.screenHeight() != h) cam.setScreenSize(w, h);
 }
-
-Vec2 SdlBackend::windowToScreen(float x, float y) const {
-    float sx = winW_ > 0 ? float(outW_) / float(winW_) : 1, sy = winH_ > 0 ? float(outH_) / float(winH_) : 1;
-    return {x * sx, float(outH_) - y * sy};
-}
-
-// ---- events
 
 void SdlBackend::pumpEvents(World& world) {
     SDL_Event e;
@@ -164,399 +35,34 @@ void SdlBackend::pumpEvents(World& world) {
     syncCamera(world);
 }
 
-void SdlBackend::pointerDown(World& world, Vec2 p) {
-    lastPointer_ = p;
-    world.input().pushDown(p);
-}
-void SdlBackend::pointerMove(World& world, Vec2 p) {
-    lastPointer_ = p;
-    world.input().pushMove(p);
-}
-void SdlBackend::pointerUp(World& world, Vec2 p) {
-    lastPointer_ = p;
-    pointer_ = Pointer::None;
-    world.input().pushUp(p);
-}
-
-void SdlBackend::pause(World& world, bool paused) {
-    // A finger that is down when the game goes away will not be reported lifting.
-    if (paused && pointer_ != Pointer::None) pointerUp(world, lastPointer_);
-    world.applicationPause(paused);
-}
-
-void SdlBackend::handleEvent(World& world, const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            world.requestQuit();
+void SdlBackend::handleEvent(World& world, const SDL_Event& event) {
+    switch (window_.handleEvent(world, event)) {
+        case RenderRequest::None:
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            pause(world, true);
+        case RenderRequest::Resized:
+            renderer_.refreshOutputSize();
+            window_.setDrawableSize(renderer_.width(), renderer_.height());
+            syncCamera(world);
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            pause(world, false);
+        case RenderRequest::LowMemory:
+            renderer_.trimCaches();
             break;
-        case SDL_APP_LOWMEMORY:
-            trimCaches();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    pause(world, true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    pause(world, false);
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    refreshOutputSize();
-                    syncCamera(world);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                world.input().pushBack();
-            break;
-        // The mouse and touch are one finger; SDL's copies of one as the other are ignored.
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-                pointer_ == Pointer::None) {
-                pointer_ = Pointer::Mouse;
-                pointerDown(world, windowToScreen(float(e.button.x), float(e.button.y)));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && pointer_ == Pointer::Mouse)
-                pointerUp(world, windowToScreen(float(e.button.x), float(e.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && pointer_ != Pointer::Finger)
-                pointerMove(world, windowToScreen(float(e.motion.x), float(e.motion.y)));
-            break;
-        case SDL_FINGERDOWN:
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && pointer_ == Pointer::None) {
-                pointer_ = Pointer::Finger;
-                finger_ = e.tfinger.fingerId;
-                pointerDown(world, {e.tfinger.x * float(outW_), float(outH_) - e.tfinger.y * float(outH_)});
-            }
-            break;
-        case SDL_FINGERMOTION:
-            if (pointer_ == Pointer::Finger && e.tfinger.touchId != SDL_MOUSE_TOUCHID && e.tfinger.fingerId == finger_)
-                pointerMove(world, {e.tfinger.x * float(outW_), float(outH_) - e.tfinger.y * float(outH_)});
-            break;
-        case SDL_FINGERUP:
-            if (pointer_ == Pointer::Finger && e.tfinger.touchId != SDL_MOUSE_TOUCHID && e.tfinger.fingerId == finger_)
-                pointerUp(world, {e.tfinger.x * float(outW_), float(outH_) - e.tfinger.y * float(outH_)});
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            // Every texture is gone; they are made again as they are drawn.
-            sprites_.dropTextures();
-            texts_.dropTextures();
-            if (target_) SDL_DestroyTexture(target_);
-            target_ = nullptr;
-            break;
-        default:
+        case RenderRequest::DeviceReset:
+            renderer_.dropTextures();
             break;
     }
-}
-
-// ---- drawing
-
-bool SdlBackend::ensureTarget() {
-    if (!useTarget_) return false;
-    if (target_) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
-        if (w == outW_ && h == outH_) return true;
-        SDL_DestroyTexture(target_);
-    }
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-    if (!target_) {
-        log::warn("No frame texture (", SDL_GetError(), "); screenshots of this window may be empty");
-        useTarget_ = false;
-        return false;
-    }
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    return true;
 }
 
 void SdlBackend::render(World& world) {
-    if (!renderer_) return;
+    if (!renderer_.opened()) return;
     syncCamera(world);
-    walkScene(world, items_);
-    list_.reset();
-    buildDrawList(world, items_, list_);
-    bool toTarget = ensureTarget();
-    if (toTarget) SDL_SetRenderTarget(renderer_, target_);
-    draw(list_, world.assets());
-    if (toTarget) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-    }
-    SDL_RenderPresent(renderer_);
+    renderer_.setAssets(world.assets());
+    scene_.render(world, renderer_);
 }
 
-void SdlBackend::draw(const DrawList& list, AssetLibrary* lib) {
-    if (!renderer_) return;
-    ++frame_;
-    culled_ = 0;
-    commands_ = uint32_t(list.commands.size());
-    sprites_.beginFrame(lib);
-    texts_.beginFrame(lib);
-    SDL_Color bg = sdlColor(list.clear);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& c : list.commands) {
-        switch (c.kind) {
-            case DrawKind::Sprite:
-                drawSprite(c, lib);
-                break;
-            case DrawKind::Rect:
-                drawRect(c, c.color);
-                break;
-            case DrawKind::Geometry:
-                drawGeometry(c, list, lib);
-                break;
-            case DrawKind::Text:
-                drawText(c, lib);
-                break;
-        }
-    }
-    sprites_.endFrame(frame_);
-    texts_.endFrame(frame_);
-}
-
-bool SdlBackend::offscreen(Vec2 center, Vec2 size) const {
-    float r = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);  // covers any rotation
-    return center.x + r < 0 || center.x - r > float(outW_) || center.y + r < 0 || center.y - r > float(outH_);
-}
-
-void SdlBackend::fillQuad(Vec2 center, Vec2 size, float rotation, Color color) {
-    SDL_Color col = sdlColor(color);
-    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    float rot = normaliseDegrees(rotation), a = std::fabs(rot);
-    if (std::fabs(a - 90) < kAngleEpsilon) std::swap(size.x, size.y), a = 0;
-    if (a < kAngleEpsilon || 180 - a < kAngleEpsilon) {
-        int x0 = toPixels(center.x - size.x * 0.5f), x1 = toPixels(center.x + size.x * 0.5f);
-        int y0 = toPixels(sdlY(center.y) - size.y * 0.5f), y1 = toPixels(sdlY(center.y) + size.y * 0.5f);
-        if (x1 <= x0 || y1 <= y0) return;
-        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRect(renderer_, &r);
-        return;
-    }
-    // Counter-clockwise on a y-up screen.
-    float rad = rot * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
-    Vec2 hx{cs * size.x * 0.5f, sn * size.x * 0.5f}, hy{-sn * size.y * 0.5f, cs * size.y * 0.5f};
-    const Vec2 corners[4] = {center - hx - hy, center + hx - hy, center + hx + hy, center - hx + hy};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, sdlY(corners[i].y)}, col, {0, 0}};
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
-}
-
-void SdlBackend::drawRect(const DrawCommand& c, Color color) {
-    if (color.a <= 0 || !validSize(c.size)) return;
-    if (offscreen(c.center, c.size)) {
-        ++culled_;
-        return;
-    }
-    fillQuad(c.center, c.size, c.rotation, color);
-}
-
-void SdlBackend::drawSprite(const DrawCommand& c, AssetLibrary* lib) {
-    if (c.color.a <= 0 || !validSize(c.size)) return;
-    if (offscreen(c.center, c.size)) {
-        ++culled_;
-        return;
-    }
-    // Half a turn is a mirror in both directions, which a cached mirrored texture draws unrotated.
-    float rot = normaliseDegrees(c.rotation);
-    bool fx = c.flipX, fy = c.flipY;
-    if (std::fabs(rot) < kAngleEpsilon) {
-        rot = 0;
-    } else if (180 - std::fabs(rot) < kAngleEpsilon) {
-        rot = 0;
-        fx = !fx;
-        fy = !fy;
-    }
-    // The texture is the whole picture at the drawn scale; a fill shows a window of it.
-    float uw = std::max(c.u1 - c.u0, 1e-3f), vh = std::max(c.v1 - c.v0, 1e-3f);
-    int fullW = std::max(1, toPixels(std::min(c.size.x / uw, 16384.0f)));
-    int fullH = std::max(1, toPixels(std::min(c.size.y / vh, 16384.0f)));
-    SpriteTextures::Pick p;
-    if (c.asset == 0 || !sprites_.get(lib, c.asset, fullW, fullH, fx, fy, frame_, p)) {
-        if (c.asset == 0 && !reportedNoSprite_) {
-            reportedNoSprite_ = true;
-            log::error("A sprite was drawn without a picture; drawing a placeholder");
-        }
-        fillQuad(c.center, c.size, c.rotation, {1, 0, 1, c.color.a});
-        return;
-    }
-    float su0 = fx ? 1 - c.u1 : c.u0, su1 = fx ? 1 - c.u0 : c.u1;
-    float sv0 = fy ? 1 - c.v1 : c.v0, sv1 = fy ? 1 - c.v0 : c.v1;
-    int sx0 = toPixels(clamp01(su0) * float(p.w)), sx1 = toPixels(clamp01(su1) * float(p.w));
-    int sy0 = toPixels(clamp01(sv0) * float(p.h)), sy1 = toPixels(clamp01(sv1) * float(p.h));
-    if (sx1 <= sx0 || sy1 <= sy0) return;
-    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    tint(p.texture, c.color);
-    if (p.exact) {
-        // One texture pixel per screen pixel, at whole pixels: the cheap copy.
-        SDL_Rect dst{toPixels(c.center.x - float(src.w) * 0.5f), toPixels(sdlY(c.center.y) - float(src.h) * 0.5f),
-                     src.w, src.h};
-        if (rot == 0)
-            SDL_RenderCopy(renderer_, p.texture, &src, &dst);
-        else
-            SDL_RenderCopyEx(renderer_, p.texture, &src, &dst, -rot, nullptr, SDL_FLIP_NONE);
-    } else {
-        SDL_FRect dst{c.center.x - c.size.x * 0.5f, sdlY(c.center.y) - c.size.y * 0.5f, c.size.x, c.size.y};
-        if (rot == 0)
-            SDL_RenderCopyF(renderer_, p.texture, &src, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, p.texture, &src, &dst, -rot, nullptr, SDL_FLIP_NONE);
-    }
-}
-
-void SdlBackend::drawGeometry(const DrawCommand& c, const DrawList& list, AssetLibrary* lib) {
-    if (c.vertexCount < 3 || size_t(c.firstVertex) + c.vertexCount > list.vertices.size()) return;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (uint32_t i = 0; i < c.vertexCount; ++i) {
-        Vec2 p = list.vertices[c.firstVertex + i].position;
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    if (maxX < 0 || minX > float(outW_) || maxY < 0 || minY > float(outH_)) {
-        ++culled_;
-        return;
-    }
-    SDL_Texture* tex = nullptr;
-    bool placeholder = false;
-    if (c.asset) {
-        // Texture coordinates span the whole picture, which the command's size is.
-        float uw = std::max(c.u1 - c.u0, 1e-3f), vh = std::max(c.v1 - c.v0, 1e-3f);
-        int w = std::max(1, toPixels(std::min(c.size.x / uw, 16384.0f)));
-        int h = std::max(1, toPixels(std::min(c.size.y / vh, 16384.0f)));
-        SpriteTextures::Pick p;
-        if (validSize(c.size) && sprites_.get(lib, c.asset, w, h, false, false, frame_, p)) {
-            tex = p.texture;
-            tint(tex, {1, 1, 1, 1});
-        } else {
-            placeholder = true;
-        }
-    }
-    verts_.clear();
-    for (uint32_t i = 0; i < c.vertexCount; ++i) {
-        const DrawVertex& v = list.vertices[c.firstVertex + i];
-        Color col = placeholder ? Color{1, 0, 1, v.color.a} : v.color;
-        verts_.push_back({{v.position.x, sdlY(v.position.y)}, sdlColor(col), {v.uv.x, v.uv.y}});
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), nullptr, 0);
-}
-
-void SdlBackend::drawText(const DrawCommand& c, AssetLibrary* lib) {
-    if (!c.text || c.text->empty() || c.color.a <= 0 || !(c.fontPixels >= 0.5f)) return;
-    int column = int(c.align) % 3, row = int(c.align) / 3;  // TextAlign runs upper-left .. lower-right
-    int wrap = c.wrap ? std::max(1, toPixels(c.size.x)) : 0;
-    TextTextures::Pick p;
-    auto align = TextTextures::Align(column);
-    if (!texts_.get(lib, *c.text, c.asset, toPixels(c.fontPixels), wrap, align, frame_, p)) return;
-    float tw = float(p.w) * p.scale, th = float(p.h) * p.scale;
-    float left = c.center.x - c.size.x * 0.5f, right = c.center.x + c.size.x * 0.5f;
-    float top = c.center.y + c.size.y * 0.5f, bottom = c.center.y - c.size.y * 0.5f;
-    float x = column == 0 ? left : column == 1 ? c.center.x - tw * 0.5f : right - tw;
-    float yTop = row == 0 ? top : row == 1 ? c.center.y + th * 0.5f : bottom + th;
-    Vec2 mid{x + tw * 0.5f, yTop - th * 0.5f};
-    float rot = normaliseDegrees(c.rotation);
-    if (std::fabs(rot) < kAngleEpsilon) {
-        rot = 0;
-    } else {
-        // The block sits in the rectangle, which turns about its centre.
-        float rad = rot * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
-        Vec2 d = mid - c.center;
-        mid = c.center + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
-    }
-    if (offscreen(mid, {tw, th})) {
-        ++culled_;
-        return;
-    }
-    tint(p.texture, c.color);
-    if (p.exact) {
-        SDL_Rect dst{toPixels(mid.x - tw * 0.5f), toPixels(sdlY(mid.y) - th * 0.5f), p.w, p.h};
-        if (rot == 0)
-            SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
-        else
-            SDL_RenderCopyEx(renderer_, p.texture, nullptr, &dst, -rot, nullptr, SDL_FLIP_NONE);
-    } else {
-        SDL_FRect dst{mid.x - tw * 0.5f, sdlY(mid.y) - th * 0.5f, tw, th};
-        if (rot == 0)
-            SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, p.texture, nullptr, &dst, -rot, nullptr, SDL_FLIP_NONE);
-    }
-}
-
-// ---- read-back, caches
-
-bool SdlBackend::screenshot(const std::filesystem::path& png) {
-    if (!renderer_) {
-        log::error("Screenshot ", png.string(), ": nothing is drawn yet");
-        return false;
-    }
-    int w = outW_, h = outH_;
-    if (target_) {
-        SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
-        SDL_SetRenderTarget(renderer_, target_);
-    }
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> shot(
-        SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24));
-    int rc = shot ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) : -1;
-    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
-    if (rc != 0) {
-        log::error("Screenshot ", png.string(), ": cannot read the frame (", SDL_GetError(), ")");
-        return false;
-    }
-    std::error_code ec;
-    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-    if (IMG_SavePNG(shot.get(), png.string().c_str()) != 0) {
-        log::error("Screenshot ", png.string(), ": cannot write it (", IMG_GetError(), ")");
-        return false;
-    }
-    return true;
-}
-
-void SdlBackend::setCacheBudgets(size_t spriteBytes, size_t textBytes) {
-    sprites_.setBudget(spriteBytes);
-    texts_.setBudget(textBytes);
-}
-
-void SdlBackend::trimCaches() {
-    sprites_.trimUnused(frame_);
-    texts_.trimUnused(frame_);
-}
-
-RenderStats SdlBackend::stats() const {
-    RenderStats s;
-    s.frames = frame_;
-    s.spritesRasterised = sprites_.rasterised();
-    s.textsRendered = texts_.rendered();
-    s.standIns = sprites_.standIns() + texts_.standIns();
-    s.spriteTextures = sprites_.textureCount();
-    s.spriteBytes = sprites_.textureBytes();
-    s.textTextures = texts_.textureCount();
-    s.textBytes = texts_.textureBytes();
-    s.fonts = texts_.fontCount();
-    s.commands = commands_;
-    s.culled = culled_;
-    return s;
+void SdlBackend::draw(const DrawList& list, AssetLibrary* assets) {
+    renderer_.setAssets(assets);
+    renderer_.draw(list);
 }
 
 }  // namespace tw

@@ -1,0 +1,90 @@
+#pragma once
+// The engine's draw list turned into pixels by an SDL renderer: on a window, or (headless) into a software
+// surface of a fixed size. Sprite and text textures are cached by the size they are drawn at.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/backend/sdl/sprite_textures.h"
+#include "engine/backend/sdl/text_textures.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+
+namespace tw {
+
+class AssetLibrary;
+
+struct RenderStats {
+    uint64_t frames = 0;
+    uint64_t spritesRasterised = 0;  // since init
+    uint64_t textsRendered = 0;
+    uint64_t standIns = 0;  // draws from a neighbouring size while a new size settles
+    size_t spriteTextures = 0, spriteBytes = 0;
+    size_t textTextures = 0, textBytes = 0;
+    size_t fonts = 0;
+    uint32_t commands = 0, culled = 0;  // of the last frame
+};
+
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer() = default;
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // On the window, or without one into a width × height surface. False (after logging why) when no
+    // renderer can be had.
+    bool open(SDL_Window* window, int width, int height, bool vsync);
+    void close();
+    bool opened() const { return renderer_ != nullptr; }
+
+    // Sprite and font ids of the lists drawn from now on are this library's.
+    void setAssets(AssetLibrary* assets) { assets_ = assets; }
+    // Draws the list into the frame and presents it.
+    void render(const DrawList& list) override;
+    // Draws the list as it is; does not present.
+    void draw(const DrawList& list);
+    // The last drawn frame as a PNG.
+    bool screenshot(const std::filesystem::path& png);
+
+    // Drawable size in pixels; read again after the window changed size.
+    void refreshOutputSize();
+    int width() const { return outW_; }
+    int height() const { return outH_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    void setCacheBudgets(size_t spriteBytes, size_t textBytes);
+    void trimCaches();  // drops every cached texture not drawn in the last frame
+    void dropTextures();  // the device lost them all; they are made again as they are drawn
+    RenderStats stats() const;
+    TextTextures& texts() { return texts_; }
+
+private:
+    void drawSprite(const DrawCommand& c);
+    void drawRect(const DrawCommand& c, Color color);
+    void drawGeometry(const DrawCommand& c, const DrawList& list);
+    void drawText(const DrawCommand& c);
+    void fillQuad(Vec2 center, Vec2 size, float rotation, Color color);
+    bool offscreen(Vec2 center, Vec2 size) const;
+    float sdlY(float y) const { return float(outH_) - y; }
+    bool ensureTarget();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless: what the software renderer draws into
+    SDL_Texture* target_ = nullptr;   // accelerated window: the frame, kept for screenshots
+    bool ttfInit_ = false, useTarget_ = false;
+    int outW_ = 0, outH_ = 0;  // drawable pixels
+    AssetLibrary* assets_ = nullptr;
+
+    std::vector<SDL_Vertex> verts_;  // geometry scratch, reused
+    std::vector<int> indices_;
+    SpriteTextures sprites_;
+    TextTextures texts_;
+    uint64_t frame_ = 0;
+    uint32_t commands_ = 0, culled_ = 0;
+    bool reportedNoSprite_ = false;
+};
+
+}  // namespace tw
