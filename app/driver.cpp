@@ -28,6 +28,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     r.height = options_.height;
     r.startScene = options_.startScene;
     r.loadStartScene = options_.loadStartScene;
+    r.pixels = options_.pixels;
     if (!(options_.frameTime > 0 && options_.frameTime <= 1)) options_.frameTime = 1.0 / 60;
     runtime_ = std::make_unique<Runtime>(std::move(r));
     started_ = runtime_->start();

@@ -33,6 +33,7 @@ struct DriverOptions {
     double frameTime = 1.0 / 60;
     std::string startScene;  // "" = build position 0
     bool loadStartScene = true;
+    bool pixels = true;  // false: the null renderer, no SDL video; `screenshot` then fails
 };
 
 class Driver {

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
+#include "engine/render/renderer.h"
 #include "engine/store/kv_store.h"
 #include "platform/desktop_platform.h"
 
@@ -103,14 +104,19 @@ std::filesystem::path Runtime::chooseDataDir() {
 bool Runtime::start() {
     if (started_) return true;
     if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    backend_ = std::make_unique<SdlBackend>();
-    BackendOptions b;
-    b.headless = options_.headless;
-    b.width = options_.width;
-    b.height = options_.height;
-    if (!backend_->init(b)) return false;
-    world_->camera().setScreenSize(backend_->width(), backend_->height());
-    if (SDL_WasInit(SDL_INIT_VIDEO) && !options_.headless) {
+    if (options_.pixels) {
+        backend_ = std::make_unique<SdlBackend>();
+        BackendOptions b;
+        b.headless = options_.headless;
+        b.width = options_.width;
+        b.height = options_.height;
+        if (!backend_->init(b)) return false;
+        world_->camera().setScreenSize(backend_->width(), backend_->height());
+    } else {
+        nullRenderer_ = std::make_unique<NullRenderer>();
+        nullScene_ = std::make_unique<SceneRenderer>();
+    }
+    if (backend_ && SDL_WasInit(SDL_INIT_VIDEO) && !options_.headless) {
         float ddpi = 0;
         SDL_Window* w = backend_->window();
         if (w && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
@@ -140,10 +146,17 @@ void Runtime::frame(double dt) {
 }
 
 void Runtime::render() {
-    if (backend_ && backend_->initialised()) backend_->render(*world_);
+    if (backend_ && backend_->initialised())
+        backend_->render(*world_);
+    else if (nullRenderer_)
+        nullScene_->render(*world_, *nullRenderer_);
 }
 
 bool Runtime::screenshot(const std::filesystem::path& png) {
+    if (nullRenderer_) {
+        log::error("Screenshot ", png.string(), ": this run draws no pixels");
+        return false;
+    }
     return backend_ && backend_->initialised() && backend_->screenshot(png);
 }
 
@@ -167,6 +180,8 @@ void Runtime::shutdown() {
     audio_.reset();
     if (backend_) backend_->shutdown();
     backend_.reset();
+    nullScene_.reset();
+    nullRenderer_.reset();
     http_.reset();
     store_.reset();
     // A folder made for this run goes with it, unless it holds the run's screenshots.

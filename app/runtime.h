@@ -20,6 +20,8 @@ class AssetLibrary;
 class AudioDevice;
 class SdlBackend;
 class DesktopPlatform;
+class NullRenderer;
+class SceneRenderer;
 
 struct RuntimeOptions {
     bool headless = false;
@@ -32,6 +34,8 @@ struct RuntimeOptions {
     int width = 540, height = 960;
     std::string startScene;  // "" = build position 0
     bool loadStartScene = true;
+    // false: the null renderer instead of SDL's; no video, no window, no screenshots (tests without pixels).
+    bool pixels = true;
 };
 
 class Runtime {
@@ -59,7 +63,8 @@ public:
     HttpClient& http() { return *http_; }
     AssetLibrary& assets() { return *assets_; }
     AudioDevice* audio() { return audio_.get(); }
-    SdlBackend& backend() { return *backend_; }
+    SdlBackend& backend() { return *backend_; }  // runs with pixels only
+    const NullRenderer* nullRenderer() const { return nullRenderer_.get(); }  // runs without pixels only
     DesktopPlatform& platform() { return *platform_; }
     const Settings& settings() const { return settings_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -75,6 +80,8 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<SdlBackend> backend_;
+    std::unique_ptr<NullRenderer> nullRenderer_;
+    std::unique_ptr<SceneRenderer> nullScene_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<World> world_;
     std::unique_ptr<DesktopPlatform> platform_;

@@ -1,6 +1,8 @@
 // End-to-end checks of the headless driver on the engine test scenes.
 #include "app/driver.h"
 
+#include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "app/app.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 #include "engine/store/kv_store.h"
 #include "platform/desktop_platform.h"
 #include "support/engine_scenes.h"
@@ -31,6 +34,7 @@ protected:
         o.dataDir = dir_;
         o.startScene = "EngineTest";
         o.assetLayers = {twtest::engineTestAssets()};
+        o.pixels = false;  // none of these looks at pixels
         return o;
     }
     fs::path dir_;
@@ -221,3 +225,20 @@ TEST_F(DriverTest, HeadlessRunsAreReproducible) {
 }
 
 }  // namespace
+
+TEST_F(DriverTest, WithoutPixelsNoVideoStartsAndTheSceneStillBecomesADrawList) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.started());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    ASSERT_TRUE(d.tap("Canvas/CounterButton"));  // input needs no window
+    EXPECT_EQ(d.store().getInt("EngineTaps"), 1);
+
+    EXPECT_FALSE(d.runScript("screenshot shot\n", "s.tws"));
+    EXPECT_THAT(d.failure(), ::testing::HasSubstr("could not write screenshot"));
+    const tw::NullRenderer* null = d.runtime().nullRenderer();
+    ASSERT_TRUE(null);
+    EXPECT_EQ(null->frames(), 1u);  // the screenshot's frame was walked and listed all the same
+    EXPECT_GT(null->lastCount(tw::DrawKind::Sprite), 0u);
+    EXPECT_GT(null->lastCount(tw::DrawKind::Text), 0u);
+    EXPECT_FALSE(fs::exists(dir_ / "screenshots" / "shot.png"));
+}

@@ -17,6 +17,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/backend/sdl/bidi.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
@@ -216,6 +217,20 @@ TEST_F(Render, SvgSpriteIsRasterisedAtTheDrawnSize) {
     RenderStats st = backend.stats();
     EXPECT_EQ(st.spritesRasterised, 1u);
     EXPECT_EQ(st.spriteBytes, 200u * 100u * 4u);
+}
+
+TEST_F(Render, TheNullRendererIsHandedTheListTheSdlRendererDraws) {
+    show({sprite("halves", {270, 480}, {200, 100}), text("Hi", {270, 200}, {200, 60}, 40, TextAlign::MiddleCenter),
+          sprite("halves", {100, 100}, {50, 50})});
+    NullRenderer null;
+    SceneRenderer scene;
+    scene.render(world, null);
+    scene.render(world, null);  // the kept list is refilled, not appended to
+    EXPECT_EQ(null.frames(), 2u);
+    EXPECT_EQ(null.lastCommandCount(), backend.stats().commands);
+    EXPECT_EQ(null.lastCount(DrawKind::Sprite), 2u);
+    EXPECT_EQ(null.lastCount(DrawKind::Text), 1u);
+    EXPECT_EQ(scene.lastList().commands.size(), 3u);
 }
 
 TEST_F(Render, SpriteTintMirrorAndWindow) {

@@ -15,6 +15,7 @@ TEST(MuteAcrossGames, HospitalMuteReachesTheNextDentistStart) {
     fs::remove_all(data);
     tw::DriverOptions options;
     options.dataDir = data;
+    options.pixels = false;
     {
         tw::Driver first(options);
         ASSERT_TRUE(first.started());
