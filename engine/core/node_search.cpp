@@ -1,5 +1,8 @@
 #include "engine/core/node_search.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 
@@ -10,26 +13,23 @@ bool visible(const Node& n, NodeSearch search) {
     return !search.activeOnly || (n.activeInHierarchy() && !n.destroyPending());
 }
 
-Node* below(const Node& root, std::string_view name, NodeSearch search) {
-    for (auto& child : root.children()) {
-        if (!visible(*child, search)) continue;
-        if (child->name() == name) return child.get();
-        if (Node* hit = below(*child, name, search)) return hit;
+Node* firstIn(const std::vector<std::unique_ptr<Node>>& nodes, std::string_view name, NodeSearch search) {
+    for (auto& n : nodes) {
+        if (!visible(*n, search)) continue;
+        if (n->name() == name) return n.get();
+        if (Node* hit = firstIn(n->children(), name, search)) return hit;
     }
     return nullptr;
 }
 
 }  // namespace
 
-Node* findNamed(const Node& root, std::string_view name, NodeSearch search) { return below(root, name, search); }
+Node* findNamed(const Node& root, std::string_view name, NodeSearch search) {
+    return firstIn(root.children(), name, search);
+}
 
 Node* findNamed(const World& world, std::string_view name, NodeSearch search) {
-    for (auto& root : world.roots()) {
-        if (!visible(*root, search)) continue;
-        if (root->name() == name) return root.get();
-        if (Node* hit = below(*root, name, search)) return hit;
-    }
-    return nullptr;
+    return firstIn(world.roots(), name, search);
 }
 
 }  // namespace tw
