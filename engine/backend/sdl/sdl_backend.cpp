@@ -62,7 +62,7 @@ void SdlBackend::render(World& world) {
 
 void SdlBackend::draw(const DrawList& list, AssetLibrary* assets) {
     renderer_.setAssets(assets);
-    renderer_.draw(list);
+    renderer_.render(list);
 }
 
 }  // namespace tw

@@ -34,7 +34,7 @@ public:
 
     // Walks the scene, builds the draw list and renders it; presents the frame.
     void render(World& world);
-    // Draws a list as it is (render() without the walk); does not present.
+    // Renders a list as it is: render() without the walk.
     void draw(const DrawList& list, AssetLibrary* assets);
     bool screenshot(const std::filesystem::path& png) { return renderer_.screenshot(png); }
 

@@ -44,8 +44,6 @@ public:
     void setAssets(AssetLibrary* assets) { assets_ = assets; }
     // Draws the list into the frame and presents it.
     void render(const DrawList& list) override;
-    // Draws the list as it is; does not present.
-    void draw(const DrawList& list);
     // The last drawn frame as a PNG.
     bool screenshot(const std::filesystem::path& png);
 
@@ -62,6 +60,7 @@ public:
     TextTextures& texts() { return texts_; }
 
 private:
+    void draw(const DrawList& list);
     void drawSprite(const DrawCommand& c);
     void drawRect(const DrawCommand& c, Color color);
     void drawGeometry(const DrawCommand& c, const DrawList& list);
