@@ -369,7 +369,7 @@ void Animator::fire(const ClipEvent& e) {
     // By index: a receiver may add components.
     for (size_t i = 0; i < n.components().size(); ++i) {
         Component* c = n.components()[i].get();
-        if (c->destroyed() || !c->typeInfo().op(e.op)) continue;
+        if (c->destroyed() || !offeredOp(*c, e.op)) continue;
         any = true;
         callOperation(*c, e.op, e.arg);
     }

@@ -11,7 +11,7 @@ namespace tw {
 Component* componentWithField(const Node& n, std::string_view field, std::string_view kind, const FieldInfo** info) {
     for (auto& c : n.components()) {
         if (c->destroyed()) continue;
-        const FieldInfo* f = c->typeInfo().field(field);
+        const FieldInfo* f = offeredField(*c, field);
         if (f && f->kind == kind) {
             if (info) *info = f;
             return c.get();
@@ -66,7 +66,7 @@ std::vector<std::string> validateAgainst(const AnimatorController& controller, c
         for (const ClipEvent& e : s.clip->events) {
             const OpInfo* found = nullptr;
             for (auto& c : node.components())
-                if ((found = c->typeInfo().op(e.op))) break;
+                if ((found = offeredOp(*c, e.op))) break;
             if (!found)
                 errors.push_back(at + "event " + e.op + ": no component on '" + node.path() + "' has this operation");
             else if (!argFits(found->argKind, e.arg))

@@ -426,6 +426,7 @@ void SceneLoader::addComponent(Node& n, const nlohmann::json& c) {
     if (!comp) return;
     Where saved = where_;
     where_.component = same ? type + "#" + std::to_string(same) : type;
+    if (std::string why = TypeRegistry::instance().checkPlacement(*info, type, n); !why.empty()) error(why);
     loadFields(*comp, c, true);
     where_ = saved;
 }
@@ -444,7 +445,7 @@ void SceneLoader::loadFields(Component& c, const nlohmann::json& j, bool skipTyp
             continue;
         }
         where_.field = key;
-        const FieldInfo* f = c.typeInfo().field(key);
+        const FieldInfo* f = offeredField(c, key);
         if (!f) {
             error("unknown field");
         } else {
@@ -519,11 +520,11 @@ void SceneLoader::finish(bool activate) {
                 }
             if (!target)
                 error("node '" + c.path + "' has no " + c.component);
-            else if (!target->typeInfo().op(c.op))
+            else if (!offeredOp(*target, c.op))
                 error(c.component + " has no operation '" + c.op + "'");
         } else {
             bool found = false;
-            for (auto& comp : n->components()) found = found || (!comp->destroyed() && comp->typeInfo().op(c.op));
+            for (auto& comp : n->components()) found = found || (!comp->destroyed() && offeredOp(*comp, c.op));
             if (!found) error("no component of node '" + c.path + "' has an operation '" + c.op + "'");
         }
     }

@@ -154,6 +154,12 @@ bool TypeInfo::isBase(const TypeInfo& other) const {
     return false;
 }
 
+bool TypeInfo::hasName(std::string_view n) const {
+    for (auto& x : names)
+        if (x == n) return true;
+    return false;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (auto& f : t->fields)
@@ -173,24 +179,54 @@ void TypeInfo::forEachField(const std::function<void(const FieldInfo&)>& f) cons
     for (auto& x : fields) f(x);
 }
 
+const FieldInfo* offeredField(const Component& c, std::string_view n) {
+    const FieldInfo* f = c.typeInfo().field(n);
+    return f && (!f->offered || f->offered(c)) ? f : nullptr;
+}
+
+const OpInfo* offeredOp(const Component& c, std::string_view n) {
+    const OpInfo* o = c.typeInfo().op(n);
+    return o && (!o->offered || o->offered(c)) ? o : nullptr;
+}
+
 TypeRegistry& TypeRegistry::instance() {
     static TypeRegistry r;
     return r;
 }
 
 void TypeRegistry::add(TypeInfo* info) {
-    for (auto* t : types_)
-        if (t->name == info->name) {
-            std::fprintf(stderr, "component type '%s' registered twice\n", info->name.c_str());
-            return;
-        }
+    std::string name = info->name;
+    info->names.clear();
+    if (find(name)) {
+        std::fprintf(stderr, "component type '%s' registered twice\n", name.c_str());
+        return;
+    }
     types_.push_back(info);
+    addName(*info, name);
+}
+
+bool TypeRegistry::addName(TypeInfo& info, std::string name) {
+    auto at = std::lower_bound(byName_.begin(), byName_.end(), name,
+                               [](const auto& entry, const std::string& n) { return entry.first < n; });
+    if (at != byName_.end() && at->first == name) {
+        if (at->second != &info)
+            std::fprintf(stderr, "component name '%s' of '%s' is already taken by '%s'\n", name.c_str(),
+                         info.name.c_str(), at->second->name.c_str());
+        return at->second == &info;
+    }
+    info.names.push_back(name);
+    byName_.insert(at, {std::move(name), &info});
+    return true;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    for (auto* t : types_)
-        if (t->name == name) return t;
-    return nullptr;
+    auto at = std::lower_bound(byName_.begin(), byName_.end(), name,
+                               [](const auto& entry, std::string_view n) { return entry.first < n; });
+    return at != byName_.end() && at->first == name ? at->second : nullptr;
+}
+
+std::string TypeRegistry::checkPlacement(const TypeInfo& type, std::string_view usedName, const Node& node) const {
+    return placementCheck_ ? placementCheck_(type, usedName, node) : std::string();
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const { return {types_.begin(), types_.end()}; }
@@ -204,6 +240,7 @@ std::string describeTypes() {
         if (t->base) out << " : " << t->base->name;
         if (!t->create) out << " (abstract)";
         out << "\n";
+        for (size_t i = 1; i < t->names.size(); ++i) out << "  also " << t->names[i] << "\n";
         std::unique_ptr<Component> sample = t->create ? t->create() : nullptr;
         std::map<std::string, std::string> fields;  // by name: a derived field hides its base's
         for (const TypeInfo* b = t; b; b = b->base)
@@ -216,13 +253,16 @@ std::string describeTypes() {
                     f.save(*sample, v);
                     line += " = " + v.dump();
                 }
+                if (f.offered) line += " (on some nodes only)";
                 fields[f.name] = line;
             }
         for (auto& [name, line] : fields) out << "  field " << name << ": " << line << "\n";
         std::map<std::string, std::string> ops;
         for (const TypeInfo* b = t; b; b = b->base)
-            for (auto& o : b->ops) ops.emplace(o.name, o.argKind);
-        for (auto& [name, arg] : ops) out << "  op " << name << (arg.empty() ? "" : "(" + arg + ")") << "\n";
+            for (auto& o : b->ops)
+                ops.emplace(o.name, (o.argKind.empty() ? "" : "(" + o.argKind + ")") +
+                                        std::string(o.offered ? " (on some nodes only)" : ""));
+        for (auto& [name, rest] : ops) out << "  op " << name << rest << "\n";
     }
     return out.str();
 }
@@ -232,7 +272,7 @@ void copyFields(const Component& src, Component& dst, const CloneMap& map) {
 }
 
 bool callOperation(Component& c, std::string_view op, const OpArg& arg) {
-    const OpInfo* info = c.typeInfo().op(op);
+    const OpInfo* info = offeredOp(c, op);
     if (!info) {
         log::error("'", c.typeName(), "' on node '", c.node().path(), "' has no operation '", op, "'");
         return false;

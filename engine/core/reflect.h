@@ -13,7 +13,7 @@
 //       }
 //   };
 //   TW_REGISTER(Spinner)                  // in the .cpp; name in files: "Spinner"
-//   TW_REGISTER_AS(EarDoctor::Menu, "EarDoctor::Menu")
+//   TW_REGISTER_AS(Menu, "Menu")          // a chosen name; TypeRegistry::addName gives a type more names
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -73,6 +73,9 @@ std::string describeArg(const OpArg& a);
 bool argFits(const std::string& kind, const OpArg& arg);
 
 struct TypeInfo;
+// Whether a component offers a field or an operation. One type may serve several kinds of node (a game
+// class registered for five games) and offer some members on only some of them; empty: always offered.
+using OfferedOn = std::function<bool(const Component&)>;
 
 struct FieldInfo {
     std::string name;
@@ -82,37 +85,57 @@ struct FieldInfo {
     std::function<void(const Component& src, Component& dst, const CloneMap& map)> copy;
     // The value as a file would write it (a node as its path); stays null for a kind that cannot say.
     std::function<void(const Component&, nlohmann::json& out)> save;
+    OfferedOn offered;
 };
 
 struct OpInfo {
     std::string name;
     std::string argKind;  // "", "bool", "int", "float", "text", "node"
     std::function<void(Component&, const OpArg&)> call;
+    OfferedOn offered;
 };
 
 struct TypeInfo {
-    std::string name;
+    std::string name;                // the first of names
+    std::vector<std::string> names;  // every name files may use for this type (TypeRegistry::addName)
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     const TypeInfo* base = nullptr;
     bool isBase(const TypeInfo& other) const;
+    bool hasName(std::string_view n) const;
+    // Members of this type or its bases, offered or not; offeredField/offeredOp ask for one component.
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
     // Every field of this type and its bases, base first.
     void forEachField(const std::function<void(const FieldInfo&)>& f) const;
 };
 
+// The field or operation n as c offers it; nullptr when its type has none or does not offer it on c.
+const FieldInfo* offeredField(const Component& c, std::string_view n);
+const OpInfo* offeredOp(const Component& c, std::string_view n);
+
 class TypeRegistry {
 public:
     static TypeRegistry& instance();
     void add(TypeInfo* info);
-    const TypeInfo* find(std::string_view name) const;
-    std::vector<const TypeInfo*> all() const;
+    // One more name for a registered type: find answers it, all() still lists the type once. A name that is
+    // already taken is refused with a log line.
+    bool addName(TypeInfo& info, std::string name);
+    const TypeInfo* find(std::string_view name) const;  // by any of its names
+    std::vector<const TypeInfo*> all() const;           // each type once, in registration order
+
+    // Asked when a file places a component by `usedName` on a node; a non-empty answer is an authoring error
+    // the loader reports. The engine knows nothing of what a name means for a node; the game installs this.
+    using PlacementCheck = std::function<std::string(const TypeInfo&, std::string_view usedName, const Node&)>;
+    void setPlacementCheck(PlacementCheck check) { placementCheck_ = std::move(check); }
+    std::string checkPlacement(const TypeInfo& type, std::string_view usedName, const Node& node) const;
 
 private:
     std::vector<TypeInfo*> types_;
+    std::vector<std::pair<std::string, TypeInfo*>> byName_;  // sorted by name
+    PlacementCheck placementCheck_;
 };
 
 // Every registered type with its fields (kind and default value) and operations, sorted by name: what a
@@ -151,6 +174,8 @@ public:
     TypeBuilder& op(const char* name, R (T::*fn)(A));
     template <class B>
     TypeBuilder& base();
+    // Fields and operations that `describe` adds are offered only on components where `offered` holds.
+    TypeBuilder& offeredWhen(OfferedOn offered, const std::function<void(TypeBuilder&)>& describe);
     TypeInfo& info() { return info_; }
 
 private:

@@ -297,7 +297,7 @@ constexpr const char* argKind() {
 template <class T>
 template <class R>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)()) {
-    info_.ops.push_back({name, "", [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+    info_.ops.push_back({name, "", [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }, {}});
     return *this;
 }
 
@@ -326,7 +326,8 @@ TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
                                  return;
                              }
                              (static_cast<T&>(c).*fn)(value);
-                         }});
+                         },
+                         {}});
     return *this;
 }
 
@@ -335,6 +336,15 @@ template <class B>
 TypeBuilder<T>& TypeBuilder<T>::base() {
     static_assert(std::is_base_of_v<B, T>);
     info_.base = &B::staticType();
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::offeredWhen(OfferedOn offered, const std::function<void(TypeBuilder&)>& describe) {
+    size_t fields = info_.fields.size(), ops = info_.ops.size();
+    describe(*this);
+    for (size_t i = fields; i < info_.fields.size(); ++i) info_.fields[i].offered = offered;
+    for (size_t i = ops; i < info_.ops.size(); ++i) info_.ops[i].offered = offered;
     return *this;
 }
 

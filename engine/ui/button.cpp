@@ -10,7 +10,7 @@ namespace tw {
 namespace {
 bool typeIsNamed(const Component& c, const std::string& name) {
     for (const TypeInfo* t = &c.typeInfo(); t; t = t->base)
-        if (t->name == name) return true;
+        if (t->hasName(name)) return true;
     return false;
 }
 
@@ -22,11 +22,11 @@ Component* bindingTarget(Node& target, const OpBinding& b, std::string* why) {
         if (c.destroyed()) continue;
         if (!b.component.empty()) {
             if (!typeIsNamed(c, b.component)) continue;
-            if (c.typeInfo().op(b.op)) return &c;
+            if (offeredOp(c, b.op)) return &c;
             if (why) *why = b.component + " on '" + target.path() + "' has no operation '" + b.op + "'";
             return nullptr;
         }
-        if (c.typeInfo().op(b.op)) return &c;
+        if (offeredOp(c, b.op)) return &c;
     }
     if (why)
         *why = b.component.empty() ? "no component of node '" + target.path() + "' has an operation '" + b.op + "'"
@@ -85,7 +85,7 @@ struct FieldCodec<OpBinding> {
             v.target = NodeRef(n);
             Component* c = n ? bindingTarget(*n, v, nullptr) : nullptr;
             if (!c) return;
-            const OpInfo* op = c->typeInfo().op(v.op);
+            const OpInfo* op = offeredOp(*c, v.op);
             if (!argFits(op->argKind, v.arg)) {
                 ctx.error("operation '" + v.op + "' of " + c->typeName() + " needs a " + op->argKind + " argument, got " +
                           describeArg(v.arg));
