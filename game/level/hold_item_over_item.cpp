@@ -78,8 +78,7 @@ void HoldItemOverItemBase::describe(TypeBuilder<HoldItemOverItemBase>& t) {
         .op("StopHoldingItem", &H::StopHoldingItem)
         .op("SetItemAwake", &H::SetItemAwake);
 }
-TW_REGISTER(HoldItemOverItemBase)
-TW_REGISTER_GAME_COPIES(HoldItemOverItem, HoldItemOverItemBase)
+TW_REGISTER_GAME_CLASS(HoldItemOverItemBase, "HoldItemOverItem")
 
 // ---- small helpers ---------------------------------------------------------------------------------------
 

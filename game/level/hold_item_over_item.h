@@ -14,7 +14,7 @@
 #include "game/level/hold_options.h"
 #include "game/level/hold_traits.h"
 #include "game/level/tool_behaviour.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 #include "game/variants/game_id.h"
 
 namespace tw {
@@ -49,7 +49,7 @@ public:
     HoldSubItem subItems;
 
     static void describe(TypeBuilder<HoldItemOverItemBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
     const HoldTraits& traits() const { return holdTraits(game()); }
 
     // ToolBehaviour.
@@ -113,6 +113,5 @@ private:
     bool held_ = false;  // between an accepted press and letting go
 };
 
-TW_DECLARE_GAME_COPIES(HoldItemOverItem, HoldItemOverItemBase)
 
 }  // namespace tw::game

@@ -214,8 +214,7 @@ void ItemDragScriptBase::arrivedHome() {
         }
 }
 
-TW_REGISTER_GAME_COPIES(ItemDragScript, ItemDragScriptBase)
+TW_REGISTER_GAME_CLASS(ItemDragScriptBase, "ItemDragScript")
 
 }  // namespace tw::game
 
-TW_REGISTER_AS(tw::game::ItemDragScriptBase, "ItemDragScriptBase")

@@ -10,7 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 #include "game/variants/game_id.h"
 
 namespace tw {
@@ -79,7 +79,7 @@ public:
     Vec3 topLimit{};              // screen point; its y is the highest the drag goal may take
 
     static void describe(TypeBuilder<ItemDragScriptBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
     const DragTraits& traits() const { return dragTraits(game()); }
 
     // Set-up once the tool stands at its shelf place: that place becomes home, the scale its rest scale.
@@ -106,6 +106,5 @@ private:
     void openPickerAfterTap();
 };
 
-TW_DECLARE_GAME_COPIES(ItemDragScript, ItemDragScriptBase)
 
 }  // namespace tw::game

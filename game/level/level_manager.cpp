@@ -233,9 +233,6 @@ void LevelManagerBase::playOnMarkers(const char* state, int count) {
             if (auto* animator = marker->get<Animator>()) animator->play(state);
 }
 
-void LevelManager::describe(TypeBuilder<LevelManager>& t) { t.base<LevelManagerBase>(); }
+TW_REGISTER_GAME_CLASS_IN(LevelManagerBase, "LevelManager", GameId::Hospital)
 
 }  // namespace tw::game
-
-TW_REGISTER_AS(tw::game::LevelManager, "LevelManager")
-TW_REGISTER_AS(tw::game::LevelManagerBase, "LevelManagerBase")

@@ -14,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "game/level/phase_layout.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 #include "game/variants/game_id.h"
 
 namespace tw {
@@ -93,7 +93,7 @@ public:
     std::vector<std::string> phaseCodes;  // as the level file writes them; layout knows them by exact text
 
     static void describe(TypeBuilder<LevelManagerBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     // The creation step; true when the manager registered itself (a configuration error stops it, logged).
     void awake() override;
@@ -159,6 +159,8 @@ private:
     bool created_ = false;
 };
 
-TW_DECLARE_GAME_COPY(LevelManager, LevelManagerBase, ::tw::game::GameId::Hospital)
+// Registered as "LevelManager" for the hospital game; the other games' managers, which lay out their tools
+// their own way, will be subclasses in their namespaces.
+using LevelManager = LevelManagerBase;
 
 }  // namespace tw::game

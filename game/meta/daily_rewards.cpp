@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
-#include "game/variants/game_copies.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
@@ -205,8 +204,7 @@ void DailyRewardsBase::onApplicationPause(bool paused) {
 
 void DailyRewardsBase::onApplicationQuit() { storePlayTime(); }
 
-TW_REGISTER_AS(DailyRewardsBase, "DailyRewardsBase")
 
-TW_REGISTER_GAME_COPIES(DailyRewards, DailyRewardsBase)
+TW_REGISTER_GAME_CLASS(DailyRewardsBase, "DailyRewards")
 
 }  // namespace tw::game

@@ -14,7 +14,7 @@
 #include "engine/core/reflect.h"
 #include "game/meta/daily_streak.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class Text;
@@ -44,7 +44,7 @@ public:
     int sixDayCount = 0;  // read from "SixDayCount"; nothing uses it
 
     static void describe(TypeBuilder<DailyRewardsBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     void awake() override;
     void onApplicationPause(bool paused) override;
@@ -75,8 +75,5 @@ private:
     bool arrived_ = false;
 };
 
-// One registered type per game: "DailyRewards" (hospital), "DentistDoctor::DailyRewards", "EarDoctor::DailyRewards",
-// "HandDoctor::DailyRewards", "FootDoctor::DailyRewards".
-TW_DECLARE_GAME_COPIES(DailyRewards, DailyRewardsBase)
 
 }  // namespace tw::game

@@ -10,6 +10,7 @@
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/sound_manager.h"
+#include "game/variants/per_game.h"
 
 namespace tw::game {
 namespace {
@@ -36,8 +37,12 @@ void playState(Node* n, const char* state) {
 }  // namespace
 
 const LevelSelectTraits& levelSelectTraits(GameId game) {
-    static const LevelSelectTraits rows[5] = {kHospital, kDentist, kEar, kNone, kNone};
-    return rows[static_cast<int>(game)];
+    static const PerGame<LevelSelectTraits> table{{GameId::Hospital, kHospital},
+                                                  {GameId::Dentist, kDentist},
+                                                  {GameId::Ear, kEar},
+                                                  {GameId::Hand, kNone},
+                                                  {GameId::Foot, kNone}};
+    return table[game];
 }
 
 void LevelSelectManagerBase::describe(TypeBuilder<LevelSelectManagerBase>& t) {
@@ -192,10 +197,6 @@ void LevelSelectManagerBase::CloseVideoRewardPopup() {
     if (MenuManagerBase* m = menu()) m->ClosePopUpMenu(watchVideoPopup.get());
 }
 
-TW_REGISTER_GAME_COPY(LevelSelectManager, LevelSelectManagerBase)
-TW_REGISTER_GAME_COPY(DentistDoctor::LevelSelectManager, LevelSelectManagerBase)
-TW_REGISTER_GAME_COPY(EarDoctor::LevelSelectManager, LevelSelectManagerBase)
+TW_REGISTER_GAME_CLASS_IN(LevelSelectManagerBase, "LevelSelectManager", GameId::Hospital, GameId::Dentist, GameId::Ear)
 
 }  // namespace tw::game
-
-TW_REGISTER_AS(tw::game::LevelSelectManagerBase, "LevelSelectManagerBase")

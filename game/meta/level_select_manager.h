@@ -13,7 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 #include "game/variants/game_id.h"
 
 namespace tw {
@@ -62,7 +62,7 @@ public:
     NodeRef watchVideoPopup;               // dentist, ear
 
     static void describe(TypeBuilder<LevelSelectManagerBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
     const LevelSelectTraits& traits() const { return levelSelectTraits(game()); }
 
     // The game's live instance (dentist and ear set it on creation), else the first one in the scene.
@@ -92,14 +92,5 @@ private:
     bool choosing_ = false;
 };
 
-#define TW_LEVEL_SELECT_COPY(Id) TW_DECLARE_GAME_COPY(LevelSelectManager, LevelSelectManagerBase, Id)
-TW_LEVEL_SELECT_COPY(::tw::game::GameId::Hospital)
-namespace DentistDoctor {
-TW_LEVEL_SELECT_COPY(::tw::game::GameId::Dentist)
-}
-namespace EarDoctor {
-TW_LEVEL_SELECT_COPY(::tw::game::GameId::Ear)
-}
-#undef TW_LEVEL_SELECT_COPY
 
 }  // namespace tw::game

@@ -43,9 +43,7 @@ void NotificationsManagerBase::CancelNottificationWithID(int id) {
     if (Platform* p = Platform::of(world())) p->cancelNotification(id);
 }
 
-TW_REGISTER_AS(NotificationsManagerBase, "NotificationsManagerBase")
-
-void NotificationsManager::describe(TypeBuilder<NotificationsManager>& t) { t.base<NotificationsManagerBase>(); }
-TW_REGISTER_AS(NotificationsManager, "NotificationsManager")
+// The hospital game's class only.
+TW_REGISTER_GAME_CLASS_IN(NotificationsManagerBase, "NotificationsManager", GameId::Hospital)
 
 }  // namespace tw::game

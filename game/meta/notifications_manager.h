@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
+#include "game/variants/game_class.h"
 
 namespace tw::game {
 
@@ -19,7 +19,6 @@ public:
     static constexpr const char* kReminderMessage = "Doctor, come quick, little clumsy patients need your help!";
 
     static void describe(TypeBuilder<NotificationsManagerBase>& t);
-    virtual GameId game() const = 0;
 
     void awake() override;
 
@@ -29,14 +28,6 @@ public:
     // The platform needs neither; kept for bindings.
     void CancelAllNotifications() {}
     void RegisterForLocalNottifications() {}
-};
-
-// "NotificationsManager" (hospital game only).
-class NotificationsManager : public NotificationsManagerBase {
-    TW_COMPONENT(NotificationsManager)
-public:
-    static void describe(TypeBuilder<NotificationsManager>& t);
-    GameId game() const override { return GameId::Hospital; }
 };
 
 }  // namespace tw::game

@@ -10,6 +10,7 @@
 #include "game/meta/node_search.h"
 #include "game/meta/popups.h"
 #include "game/meta/store_link.h"
+#include "game/variants/per_game.h"
 #include "game/variants/store_keys.h"
 #include "platform/platform.h"
 
@@ -17,12 +18,23 @@ namespace tw::game {
 
 RateState& rateState(World& world, GameId game) { return world.state<RateState>(std::string(contextName(game))); }
 
+namespace {
+// The hand game's prompt has no ShowRateMenu.
+constexpr PerGame<bool> kOffersShowRateMenu{{GameId::Hospital, true},
+                                            {GameId::Dentist, true},
+                                            {GameId::Ear, true},
+                                            {GameId::Hand, false},
+                                            {GameId::Foot, true}};
+}  // namespace
+
 void RateBase::describe(TypeBuilder<RateBase>& t) {
     t.field("rateURL", &RateBase::rateURL)
         .field("rateClicked", &RateBase::rateClicked)
         .op("RateClicked", &RateBase::RateClicked)
         .op("HideRateMenu", &RateBase::HideRateMenu)
         .op("NoThanks", &RateBase::NoThanks);
+    t.offeredWhen([](const Component& c) { return kOffersShowRateMenu[gameOf(c)]; },
+                  [](auto& b) { b.op("ShowRateMenu", &RateBase::ShowRateMenu); });
 }
 
 Node* RateBase::star(int n) const {
@@ -120,30 +132,6 @@ void RateBase::NoThanks() {
     hideRateMenu(node());
 }
 
-TW_REGISTER_AS(RateBase, "RateBase")
-
-void Rate::describe(TypeBuilder<Rate>& t) {
-    t.base<RateBase>();
-    offerShowRateMenu(t);
-}
-TW_REGISTER_AS(Rate, "Rate")
-void DentistDoctor::Rate::describe(TypeBuilder<Rate>& t) {
-    t.base<RateBase>();
-    offerShowRateMenu(t);
-}
-TW_REGISTER_AS(DentistDoctor::Rate, "DentistDoctor::Rate")
-void EarDoctor::Rate::describe(TypeBuilder<Rate>& t) {
-    t.base<RateBase>();
-    offerShowRateMenu(t);
-}
-TW_REGISTER_AS(EarDoctor::Rate, "EarDoctor::Rate")
-// The hand game's prompt has no ShowRateMenu.
-void HandDoctor::Rate::describe(TypeBuilder<Rate>& t) { t.base<RateBase>(); }
-TW_REGISTER_AS(HandDoctor::Rate, "HandDoctor::Rate")
-void FootDoctor::Rate::describe(TypeBuilder<Rate>& t) {
-    t.base<RateBase>();
-    offerShowRateMenu(t);
-}
-TW_REGISTER_AS(FootDoctor::Rate, "FootDoctor::Rate")
+TW_REGISTER_GAME_CLASS(RateBase, "Rate")
 
 }  // namespace tw::game

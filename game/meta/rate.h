@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class World;
@@ -37,7 +37,7 @@ public:
     bool rateClicked = false;  // this popup was answered; later taps do nothing
 
     static void describe(TypeBuilder<RateBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     void awake() override;
     void start() override;
@@ -55,62 +55,11 @@ public:
     // Star n's picture: "StarBG<n>/Star<n>" below kStarsPath; nullptr when missing.
     Node* star(int n) const;
 
-protected:
-    template <class T>
-    static void offerShowRateMenu(TypeBuilder<T>& t) {
-        t.op("ShowRateMenu", static_cast<void (T::*)()>(&RateBase::ShowRateMenu));
-    }
-
 private:
     Task starSequence(int number);
     void storeRated();
     const std::string& url();
     bool urlTried_ = false;
 };
-
-// One registered type per game: "Rate" (hospital), "DentistDoctor::Rate", "EarDoctor::Rate", "HandDoctor::Rate",
-// "FootDoctor::Rate".
-class Rate : public RateBase {
-    TW_COMPONENT(Rate)
-public:
-    static void describe(TypeBuilder<Rate>& t);
-    GameId game() const override { return GameId::Hospital; }
-};
-
-namespace DentistDoctor {
-class Rate : public RateBase {
-    TW_COMPONENT(Rate)
-public:
-    static void describe(TypeBuilder<Rate>& t);
-    GameId game() const override { return GameId::Dentist; }
-};
-}  // namespace DentistDoctor
-
-namespace EarDoctor {
-class Rate : public RateBase {
-    TW_COMPONENT(Rate)
-public:
-    static void describe(TypeBuilder<Rate>& t);
-    GameId game() const override { return GameId::Ear; }
-};
-}  // namespace EarDoctor
-
-namespace HandDoctor {
-class Rate : public RateBase {
-    TW_COMPONENT(Rate)
-public:
-    static void describe(TypeBuilder<Rate>& t);
-    GameId game() const override { return GameId::Hand; }
-};
-}  // namespace HandDoctor
-
-namespace FootDoctor {
-class Rate : public RateBase {
-    TW_COMPONENT(Rate)
-public:
-    static void describe(TypeBuilder<Rate>& t);
-    GameId game() const override { return GameId::Foot; }
-};
-}  // namespace FootDoctor
 
 }  // namespace tw::game

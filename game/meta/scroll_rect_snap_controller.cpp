@@ -394,8 +394,7 @@ Task ScrollRectSnapControllerBase::choose() {
     if (menu) menu->setCurtainBlocksInput(false);
 }
 
-TW_REGISTER_GAME_COPIES(ScrollRectSnapController, ScrollRectSnapControllerBase)
+TW_REGISTER_GAME_CLASS(ScrollRectSnapControllerBase, "ScrollRectSnapController")
 
 }  // namespace tw::game
 
-TW_REGISTER_AS(tw::game::ScrollRectSnapControllerBase, "ScrollRectSnapControllerBase")

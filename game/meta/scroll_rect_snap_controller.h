@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 #include "game/variants/game_id.h"
 
 namespace tw {
@@ -81,7 +81,7 @@ public:
     bool nativeAdLoadedOnce = false;
 
     static void describe(TypeBuilder<ScrollRectSnapControllerBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
     const SnapTraits& traits() const { return snapTraits(game()); }
 
     void awake() override;
@@ -127,6 +127,5 @@ private:
     bool choosing_ = false;
 };
 
-TW_DECLARE_GAME_COPIES(ScrollRectSnapController, ScrollRectSnapControllerBase)
 
 }  // namespace tw::game

@@ -25,7 +25,6 @@ std::string thermometerReading(double value) {
     return text;
 }
 
-void AnimEventsBase::describe(TypeBuilder<AnimEventsBase>&) {}
 
 void AnimEventsBase::LoadScene() {
     std::string scene(variant(game()).scenes.loading);
@@ -99,53 +98,38 @@ void AnimEventsBase::TurnOffAnimatorComponent() {
     if (Animator* a = get<Animator>()) a->setEnabled(false);
 }
 
-namespace {
-
-// Fields and operations of one game's copy, as its variant row lists them.
-template <class D>
-void describeCopy(TypeBuilder<D>& t, GameId game) {
-    using Plain = void (D::*)();
-    using WithText = void (D::*)(std::string);
-    const AnimEventsExtras& x = variant(game).animEvents;
-    t.op("LoadScene", static_cast<Plain>(&AnimEventsBase::LoadScene))
-        .op("PlayButtonClickSound", static_cast<void (D::*)(bool)>(&AnimEventsBase::PlayButtonClickSound));
-    if (x.openLink) t.op("OpenUrl", static_cast<WithText>(&AnimEventsBase::OpenUrl));
-    if (x.thermometer) {
-        t.field("thermometerValue", static_cast<double D::*>(&AnimEventsBase::thermometerValue))
-            .field("thermometerText", static_cast<Ref<Text> D::*>(&AnimEventsBase::thermometerText))
-            .op("AddValueToThemometer", static_cast<Plain>(&AnimEventsBase::AddValueToThemometer));
-    }
-    if (x.playSound) t.op("PlaySound", static_cast<WithText>(&AnimEventsBase::PlaySound));
-    if (x.drawingOrder) t.op("SetOrderInLayer", static_cast<Plain>(&AnimEventsBase::SetOrderInLayer));
-    if (x.popupsByIndex) t.op("OpenPopup", static_cast<void (D::*)(int)>(&AnimEventsBase::OpenPopup));
-    if (x.transparentPicture) {
-        t.field("objectImage", static_cast<Ref<Image> D::*>(&AnimEventsBase::objectImage))
-            .field("transparentSprite", static_cast<SpriteName D::*>(&AnimEventsBase::transparentSprite))
-            .op("SetImageToBeTransparent", static_cast<Plain>(&AnimEventsBase::SetImageToBeTransparent));
-    }
-    if (x.drillAndToothSounds) {
-        t.op("PlayBurgijaSound", static_cast<Plain>(&AnimEventsBase::PlayBurgijaSound))
-            .op("StopBurgijaSound", static_cast<Plain>(&AnimEventsBase::StopBurgijaSound))
-            .op("PlayVadjenjeZuba", static_cast<Plain>(&AnimEventsBase::PlayVadjenjeZuba));
-    }
-    if (x.stopSound) t.op("StopSound", static_cast<WithText>(&AnimEventsBase::StopSound));
-    if (x.animatorSwitchOff)
-        t.op("TurnOffAnimatorComponent", static_cast<Plain>(&AnimEventsBase::TurnOffAnimatorComponent));
+// The operations every game has, and the extras each game's row lists, offered only on that game's nodes.
+void AnimEventsBase::describe(TypeBuilder<AnimEventsBase>& t) {
+    using A = AnimEventsBase;
+    auto when = [](bool AnimEventsExtras::*extra) {
+        return [extra](const Component& c) { return variant(gameOf(c)).animEvents.*extra; };
+    };
+    using X = AnimEventsExtras;
+    t.op("LoadScene", &A::LoadScene).op("PlayButtonClickSound", &A::PlayButtonClickSound);
+    t.offeredWhen(when(&X::openLink), [](auto& b) { b.op("OpenUrl", &A::OpenUrl); });
+    t.offeredWhen(when(&X::thermometer), [](auto& b) {
+        b.field("thermometerValue", &A::thermometerValue)
+            .field("thermometerText", &A::thermometerText)
+            .op("AddValueToThemometer", &A::AddValueToThemometer);
+    });
+    t.offeredWhen(when(&X::playSound), [](auto& b) { b.op("PlaySound", &A::PlaySound); });
+    t.offeredWhen(when(&X::drawingOrder), [](auto& b) { b.op("SetOrderInLayer", &A::SetOrderInLayer); });
+    t.offeredWhen(when(&X::popupsByIndex), [](auto& b) { b.op("OpenPopup", &A::OpenPopup); });
+    t.offeredWhen(when(&X::transparentPicture), [](auto& b) {
+        b.field("objectImage", &A::objectImage)
+            .field("transparentSprite", &A::transparentSprite)
+            .op("SetImageToBeTransparent", &A::SetImageToBeTransparent);
+    });
+    t.offeredWhen(when(&X::drillAndToothSounds), [](auto& b) {
+        b.op("PlayBurgijaSound", &A::PlayBurgijaSound)
+            .op("StopBurgijaSound", &A::StopBurgijaSound)
+            .op("PlayVadjenjeZuba", &A::PlayVadjenjeZuba);
+    });
+    t.offeredWhen(when(&X::stopSound), [](auto& b) { b.op("StopSound", &A::StopSound); });
+    t.offeredWhen(when(&X::animatorSwitchOff),
+                  [](auto& b) { b.op("TurnOffAnimatorComponent", &A::TurnOffAnimatorComponent); });
 }
 
-}  // namespace
-
-void AnimEvents::describe(TypeBuilder<AnimEvents>& t) { describeCopy(t, GameId::Hospital); }
-void DentistDoctor::AnimEvents::describe(TypeBuilder<AnimEvents>& t) { describeCopy(t, GameId::Dentist); }
-void EarDoctor::AnimEvents::describe(TypeBuilder<AnimEvents>& t) { describeCopy(t, GameId::Ear); }
-void HandDoctor::AnimEvents::describe(TypeBuilder<AnimEvents>& t) { describeCopy(t, GameId::Hand); }
-void FootDoctor::AnimEvents::describe(TypeBuilder<AnimEvents>& t) { describeCopy(t, GameId::Foot); }
+TW_REGISTER_GAME_CLASS(AnimEventsBase, "AnimEvents")
 
 }  // namespace tw::game
-
-TW_REGISTER_AS(tw::game::AnimEventsBase, "AnimEventsBase")
-TW_REGISTER_AS(tw::game::AnimEvents, "AnimEvents")
-TW_REGISTER_AS(tw::game::DentistDoctor::AnimEvents, "DentistDoctor::AnimEvents")
-TW_REGISTER_AS(tw::game::EarDoctor::AnimEvents, "EarDoctor::AnimEvents")
-TW_REGISTER_AS(tw::game::HandDoctor::AnimEvents, "HandDoctor::AnimEvents")
-TW_REGISTER_AS(tw::game::FootDoctor::AnimEvents, "FootDoctor::AnimEvents")

@@ -1,12 +1,12 @@
 #pragma once
 // Receiver of a game's animation events: the operations that animation clips (and a few buttons) call by
-// name. Which operations a game's copy offers comes from its variant row, so a clip of one game calling an
+// name. Which operations a game's node offers comes from its variant row, so a clip of one game calling an
 // operation only another game has is caught by the asset check.
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class Image;
@@ -32,7 +32,7 @@ public:
     SpriteName transparentSprite;
 
     static void describe(TypeBuilder<AnimEventsBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     // Every game.
     void LoadScene();  // the game's loading scene
@@ -54,27 +54,5 @@ public:
     void TurnOffAnimatorComponent();
 };
 
-#define TW_ANIM_EVENTS_COPY(Id)                                  \
-    class AnimEvents final : public ::tw::game::AnimEventsBase { \
-        TW_COMPONENT(AnimEvents)                                 \
-    public:                                                      \
-        static void describe(TypeBuilder<AnimEvents>& t);        \
-        GameId game() const override { return Id; }              \
-    };
-
-TW_ANIM_EVENTS_COPY(GameId::Hospital)
-namespace DentistDoctor {
-TW_ANIM_EVENTS_COPY(GameId::Dentist)
-}
-namespace EarDoctor {
-TW_ANIM_EVENTS_COPY(GameId::Ear)
-}
-namespace HandDoctor {
-TW_ANIM_EVENTS_COPY(GameId::Hand)
-}
-namespace FootDoctor {
-TW_ANIM_EVENTS_COPY(GameId::Foot)
-}
-#undef TW_ANIM_EVENTS_COPY
 
 }  // namespace tw::game

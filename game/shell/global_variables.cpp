@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
-#include "game/variants/game_copies.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "game/shell/lists.h"
@@ -208,8 +207,7 @@ void GlobalVariablesBase::DisableLog(std::string /*message*/) {
     log::setConsoleLevel(static_cast<log::Level>(static_cast<int>(log::Level::Error) + 1));
 }
 
-TW_REGISTER_AS(GlobalVariablesBase, "GlobalVariablesBase")
 
-TW_REGISTER_GAME_COPIES(GlobalVariables, GlobalVariablesBase)
+TW_REGISTER_GAME_CLASS(GlobalVariablesBase, "GlobalVariables")
 
 }  // namespace tw::game

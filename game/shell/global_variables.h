@@ -11,7 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class World;
@@ -63,7 +63,7 @@ class GlobalVariablesBase : public Behaviour {
     TW_COMPONENT(GlobalVariablesBase)
 public:
     static void describe(TypeBuilder<GlobalVariablesBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     void awake() override;
     // Silences the engine's log output for the rest of the run; the message is not used.
@@ -75,6 +75,5 @@ private:
     void createFoot(GlobalState& g);
 };
 
-TW_DECLARE_GAME_COPIES(GlobalVariables, GlobalVariablesBase)
 
 }  // namespace tw::game

@@ -5,7 +5,6 @@
 #include "engine/core/world.h"
 #include "game/variants/variant_table.h"
 #include "platform/platform.h"
-#include "game/variants/game_copies.h"
 
 namespace tw::game {
 
@@ -56,8 +55,7 @@ void IntroLoadingBase::LoadSpashScreen() {
     world().loadScene(std::string(variant(target).scenes.splash));
 }
 
-TW_REGISTER_GAME_COPIES(IntroLoading, IntroLoadingBase)
+TW_REGISTER_GAME_CLASS(IntroLoadingBase, "IntroLoading")
 
 }  // namespace tw::game
 
-TW_REGISTER_AS(tw::game::IntroLoadingBase, "IntroLoadingBase")

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class World;
@@ -40,7 +40,7 @@ public:
     // animation or a control to call LoadSpashScreen.
     float autoLoadDelay = -1;
     static void describe(TypeBuilder<IntroLoadingBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     void start() override;
     void LoadSpashScreen();
@@ -48,6 +48,5 @@ public:
     GameId splashGame() const;
 };
 
-TW_DECLARE_GAME_COPIES(IntroLoading, IntroLoadingBase)
 
 }  // namespace tw::game

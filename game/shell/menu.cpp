@@ -5,7 +5,6 @@
 #include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
-#include "game/variants/game_copies.h"
 
 namespace tw::game {
 
@@ -48,8 +47,7 @@ void MenuBase::DisableObject(std::string gameObjectName) {
     if (Node* n = findNamed(world(), gameObjectName, {.activeOnly = true})) n->setActive(false);
 }
 
-TW_REGISTER_GAME_COPIES(Menu, MenuBase)
+TW_REGISTER_GAME_CLASS(MenuBase, "Menu")
 
 }  // namespace tw::game
 
-TW_REGISTER_AS(tw::game::MenuBase, "MenuBase")

@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class Animator;
@@ -20,7 +20,7 @@ class MenuBase : public Behaviour {
 public:
     static constexpr const char* kOpenParameter = "IsOpen";
     static void describe(TypeBuilder<MenuBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     // Fills the parent (anchors at the corners, no offsets) and takes the node's animator.
     void awake() override;
@@ -40,7 +40,5 @@ public:
 private:
     Ref<Animator> animtor_;
 };
-
-TW_DECLARE_GAME_COPIES(Menu, MenuBase)
 
 }  // namespace tw::game

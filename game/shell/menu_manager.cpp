@@ -18,7 +18,6 @@
 #include "game/shell/sound_manager.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
-#include "game/variants/game_copies.h"
 
 namespace tw::game {
 namespace {
@@ -314,8 +313,7 @@ void MenuManagerBase::ShowPopUpDialogCustomMessageText(const std::string& text) 
     ShowPopUpMessageCustomMessageText(text);
 }
 
-TW_REGISTER_GAME_COPIES(MenuManager, MenuManagerBase)
+TW_REGISTER_GAME_CLASS(MenuManagerBase, "MenuManager")
 
 }  // namespace tw::game
 
-TW_REGISTER_AS(tw::game::MenuManagerBase, "MenuManagerBase")

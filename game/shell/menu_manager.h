@@ -19,7 +19,7 @@
 #include "game/shell/scene_transition.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class Animator;
@@ -79,7 +79,7 @@ public:
     SceneTransition scenes{*this};
 
     static void describe(TypeBuilder<MenuManagerBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
     const MenuTraits& traits() const { return menuTraits(game()); }
     Node* soundButtonNode() const override { return soundButton.get(); }
 
@@ -142,6 +142,5 @@ private:
     void setMessageText(const char* path, const std::string& text);
 };
 
-TW_DECLARE_GAME_COPIES(MenuManager, MenuManagerBase)
 
 }  // namespace tw::game

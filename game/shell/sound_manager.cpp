@@ -7,7 +7,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
-#include "game/variants/game_copies.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
@@ -343,8 +342,7 @@ void SoundManagerBase::onDestroy() {
     listener_ = 0;
 }
 
-TW_REGISTER_AS(SoundManagerBase, "SoundManagerBase")
 
-TW_REGISTER_GAME_COPIES(SoundManager, SoundManagerBase)
+TW_REGISTER_GAME_CLASS(SoundManagerBase, "SoundManager")
 
 }  // namespace tw::game

@@ -19,7 +19,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class AudioSource;
@@ -68,7 +68,7 @@ public:
     static constexpr float kRestoredVolume = 1.0f;
 
     static void describe(TypeBuilder<SoundManagerBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     // The game's current manager: the remembered one, else the first active one in the loaded scenes (then
     // remembered); nullptr when there is none.
@@ -116,6 +116,5 @@ private:
     std::set<std::string, std::less<>> fading_;
 };
 
-TW_DECLARE_GAME_COPIES(SoundManager, SoundManagerBase)
 
 }  // namespace tw::game

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw::game {
 
@@ -12,9 +12,8 @@ class SoundSettingsBase : public Behaviour {
     TW_COMPONENT(SoundSettingsBase)
 public:
     static void describe(TypeBuilder<SoundSettingsBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 };
 
-TW_DECLARE_GAME_COPIES(SoundSettings, SoundSettingsBase)
 
 }  // namespace tw::game

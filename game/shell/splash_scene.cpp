@@ -11,7 +11,6 @@
 #include "engine/ui/image.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
-#include "game/variants/game_copies.h"
 
 namespace tw::game {
 
@@ -78,8 +77,7 @@ Task SplashSceneBase::progress() {
     world().loadScene(sceneToLoad);
 }
 
-TW_REGISTER_GAME_COPIES(SplashScene, SplashSceneBase)
+TW_REGISTER_GAME_CLASS(SplashSceneBase, "SplashScene")
 
 }  // namespace tw::game
 
-TW_REGISTER_AS(tw::game::SplashSceneBase, "SplashSceneBase")

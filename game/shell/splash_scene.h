@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "game/variants/game_id.h"
-#include "game/variants/game_copies.h"
+#include "game/variants/game_class.h"
 
 namespace tw {
 class Image;
@@ -22,7 +22,7 @@ public:
     float myProgress = 0;
     std::string sceneToLoad;  // "" = the game's main menu
     static void describe(TypeBuilder<SplashSceneBase>& t);
-    virtual GameId game() const = 0;
+    GameId game() const { return gameOf(*this); }  // from the node's context
 
     void start() override;
     // Waits the progress sequence has done so far.
@@ -35,6 +35,5 @@ private:
     int waits_ = 0;
 };
 
-TW_DECLARE_GAME_COPIES(SplashScene, SplashSceneBase)
 
 }  // namespace tw::game

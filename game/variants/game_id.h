@@ -1,5 +1,6 @@
 #pragma once
-// Which of the five games a node, a behaviour or a piece of run-wide state belongs to.
+// Which of the five games a node, a behaviour or a piece of run-wide state belongs to, and the names that tie a
+// game to its files: one row per game.
 #include <array>
 #include <optional>
 #include <string_view>
@@ -8,67 +9,50 @@ namespace tw::game {
 
 enum class GameId { Hospital, Dentist, Ear, Hand, Foot };
 
+struct GameNames {
+    GameId game;
+    // The scene folder and node context: "Hospital", "Dentist", "EarDoctor", ... Also the context under which
+    // the game's run-wide state is kept (world.state<T>(contextName(game))).
+    std::string_view context;
+    // Namespace of the game's registered class names: "" for the hospital game (as in "EarDoctor::Menu").
+    std::string_view nameSpace;
+    // Folder of the game's own art, from the repository root.
+    std::string_view spriteFolder;
+};
+
+inline constexpr GameNames kGameNames[] = {
+    {.game = GameId::Hospital, .context = "Hospital", .nameSpace = "", .spriteFolder = "assets/sprites/hospital"},
+    {.game = GameId::Dentist, .context = "Dentist", .nameSpace = "DentistDoctor", .spriteFolder = "assets/sprites/dentist"},
+    {.game = GameId::Ear, .context = "EarDoctor", .nameSpace = "EarDoctor", .spriteFolder = "assets/sprites/ear"},
+    {.game = GameId::Hand, .context = "HandDoctor", .nameSpace = "HandDoctor", .spriteFolder = "assets/sprites/hand"},
+    {.game = GameId::Foot, .context = "FootDoctor", .nameSpace = "FootDoctor", .spriteFolder = "assets/sprites/foot"},
+};
+
 inline constexpr std::array<GameId, 5> kAllGames = {GameId::Hospital, GameId::Dentist, GameId::Ear, GameId::Hand,
                                                     GameId::Foot};
 
-// The scene folder and node context of the game: "Hospital", "Dentist", "EarDoctor", "HandDoctor", "FootDoctor".
-// Also the context under which the game's run-wide state is kept (world.state<T>(contextName(game))).
-constexpr std::string_view contextName(GameId game) {
-    switch (game) {
-        case GameId::Hospital:
-            return "Hospital";
-        case GameId::Dentist:
-            return "Dentist";
-        case GameId::Ear:
-            return "EarDoctor";
-        case GameId::Hand:
-            return "HandDoctor";
-        case GameId::Foot:
-            return "FootDoctor";
-    }
-    return "Hospital";
+constexpr const GameNames& gameNames(GameId game) {
+    for (const GameNames& row : kGameNames)
+        if (row.game == game) return row;
+    return kGameNames[0];
 }
 
-// Inverse of contextName; exact and case-sensitive. Anything else (engine test scenes, "") is no game.
+constexpr std::string_view contextName(GameId game) { return gameNames(game).context; }
+constexpr std::string_view gameNamespace(GameId game) { return gameNames(game).nameSpace; }
+constexpr std::string_view spriteFolder(GameId game) { return gameNames(game).spriteFolder; }
+
+// Inverse of contextName; exact and case-sensitive. Anything else (engine test scenes, "Shell", "") is no game.
 constexpr std::optional<GameId> gameFromContext(std::string_view context) {
-    for (GameId g : kAllGames)
-        if (contextName(g) == context) return g;
+    for (const GameNames& row : kGameNames)
+        if (row.context == context) return row.game;
     return std::nullopt;
 }
 
-// Namespace of the game's registered component names: "" for the hospital game, else "DentistDoctor",
-// "EarDoctor", "HandDoctor", "FootDoctor" (as in "EarDoctor::GlobalVariables").
-constexpr std::string_view gameNamespace(GameId game) {
-    switch (game) {
-        case GameId::Hospital:
-            return "";
-        case GameId::Dentist:
-            return "DentistDoctor";
-        case GameId::Ear:
-            return "EarDoctor";
-        case GameId::Hand:
-            return "HandDoctor";
-        case GameId::Foot:
-            return "FootDoctor";
-    }
-    return "";
-}
-
-// Folder of the game's own art, from the repository root: "assets/sprites/hospital" ... "assets/sprites/foot".
-constexpr std::string_view spriteFolder(GameId game) {
-    switch (game) {
-        case GameId::Hospital:
-            return "assets/sprites/hospital";
-        case GameId::Dentist:
-            return "assets/sprites/dentist";
-        case GameId::Ear:
-            return "assets/sprites/ear";
-        case GameId::Hand:
-            return "assets/sprites/hand";
-        case GameId::Foot:
-            return "assets/sprites/foot";
-    }
-    return "assets/sprites/hospital";
+// The game whose namespace this is; "" answers the hospital game.
+constexpr std::optional<GameId> gameFromNamespace(std::string_view nameSpace) {
+    for (const GameNames& row : kGameNames)
+        if (row.nameSpace == nameSpace) return row.game;
+    return std::nullopt;
 }
 
 // Sprite names are written relative to assets/sprites/: the game's pictures are "<prefix>/<name>", e.g.

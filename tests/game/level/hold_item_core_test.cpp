@@ -361,8 +361,8 @@ TEST(HoldItemFields, EveryFlatSceneNameLoadsIntoItsOptionMember) {
     Node& animated = w.createNode("Animated");
     Animator* animator = &addAnimator(animated, {"Idle"});
     Node& other = w.createNode("Other");
-    HoldItemOverItemBase* otherTool = &other.add<HoldItemOverItem>();
-    auto& tool = w.createNode("Tool").add<HoldItemOverItem>();
+    HoldItemOverItemBase* otherTool = &other.add<HoldItemOverItemBase>();
+    auto& tool = w.createNode("Tool").add<HoldItemOverItemBase>();
 
     using J = nlohmann::json;
     struct Row {

@@ -34,8 +34,6 @@ class TestLevelManager final : public LevelManagerBase {
     TW_COMPONENT(TestLevelManager)
 public:
     static void describe(TypeBuilder<TestLevelManager>& t) { t.base<LevelManagerBase>(); }
-    GameId game() const override { return id; }
-    GameId id = GameId::Hospital;
 
 protected:
     bool createLevel() override { return true; }
@@ -163,10 +161,10 @@ private:
         soundNode.setContext(std::string(contextName(opts.game)));
         soundNode.addComponent(*TypeRegistry::instance().find(registered("SoundManager")));
 
+        world.setBuildContext(std::string(contextName(opts.game)));  // every node below is the game's
         world.beginBuild();
         Node& root = world.createNode("Level");
         level_ = &world.createNode("LevelManager", &root).add<TestLevelManager>();
-        level_->id = opts.game;
         level_->phaseQuests = opts.phaseQuests;
         level_->phaseQuestsCompleted.assign(opts.phaseQuests.size(), 0);
         level_->currentPhase = opts.currentPhase;

@@ -344,8 +344,8 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
         Node& t = s.world.createNode("SubTool" + std::to_string(i), &row);
         t.setPosition({float(-2 + 4 * i), -3, 0});
         t.add<BoxCollider>().size = {1, 1};
-        t.add<ItemDragScript>().draggingSpeed = 0;
-        auto& h = t.add<HoldItemOverItem>();
+        t.add<ItemDragScriptBase>().draggingSpeed = 0;
+        auto& h = t.add<HoldItemOverItemBase>();
         h.targets.allTargetItems = {NodeRef(&spot)};
         h.targets.progressTime = 0.1f;
         h.subItems.subItem = true;

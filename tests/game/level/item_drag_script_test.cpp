@@ -82,6 +82,7 @@ protected:
     DragTestTool* kind = nullptr;
 
     void build(GameId game = GameId::Hospital, const std::string& name = "Item1", bool withTool = true) {
+        world.setBuildContext(std::string(contextName(game)));  // as the game's scene would
         Node& canvas = world.createNode("Canvas");
         world.createNode("TopLimit", &canvas).setPosition({0, kTopLineY, 0});
         shelf = &world.createNode("Shelf");
@@ -190,7 +191,7 @@ TEST_F(DragTest, WithoutATopLineTheToolIsNotPinnedToTheBottom) {
     Node& other = world.createNode("Other");
     tool = &world.createNode("Item1", &other);
     tool->add<DragTestTool>();
-    drag = &tool->add<ItemDragScript>();
+    drag = &tool->add<ItemDragScriptBase>();
     drag->draggingSpeed = 1e6f;
     drag->ItemDragAwake();
     world.step(kFrame);
@@ -360,7 +361,7 @@ protected:
         Node& ui = world.createNode("Ui");
         popup = &world.createNode("ColorsPopup", &ui);
         popup->setActive(false);
-        menus = &ui.add<DentistDoctor::MenuManager>();
+        menus = &ui.add<MenuManagerBase>();
         log::Mute mute;  // this level manager has no level file; it only carries the menu manager
         auto& level = ui.add<LevelManager>();
         level.menuManager = menus;

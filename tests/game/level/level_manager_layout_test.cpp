@@ -95,7 +95,7 @@ TEST_F(LevelManagerTest, ARealHoldOverToolIsSetUpOnceInEitherWakingOrder) {
         setup.levels = level("1", 1, "1", "0");
         setup.kinds[0] = std::nullopt;
         setup.beforeWake = [](LevelManagerTest& t) {
-            auto& real = t.tools[0]->add<HoldItemOverItem>();
+            auto& real = t.tools[0]->add<HoldItemOverItemBase>();
             for (const char* name : {"RealSpotA", "RealSpotB", "RealSpotC"})
                 real.targets.allTargetItems.emplace_back(&t.world.createNode(name, t.world.find("Canvas/Spots")));
             real.targets.targetItemsCountMin = real.targets.targetItemsCountMax = 2;
@@ -103,7 +103,7 @@ TEST_F(LevelManagerTest, ARealHoldOverToolIsSetUpOnceInEitherWakingOrder) {
         build(setup);
         world.step(kFrame);
         ASSERT_TRUE(manager->created());
-        auto* real = tools[0]->get<HoldItemOverItem>();
+        auto* real = tools[0]->get<HoldItemOverItemBase>();
         EXPECT_EQ(real->targets.targetItems.size(), 2u);
         EXPECT_EQ(real->finishing.finishedUsingItemMarkHolder.get(), markers[3]);
         int left = 0;

@@ -233,7 +233,7 @@ TEST_F(LevelManagerTest, NextPatientButtonLoadsPatientSelectionThroughTheMenuMan
     NamedScenes scenes;
     world.setSceneSource(&scenes);
     build();
-    manager->menuManager = &world.find("Canvas")->add<MenuManager>();
+    manager->menuManager = &world.find("Canvas")->add<MenuManagerBase>();
     log::Capture logs;
     manager->NextPatientButtonClicked();
     EXPECT_FALSE(world.sceneLoadPending());

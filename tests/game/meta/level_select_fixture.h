@@ -30,6 +30,7 @@
 #include "game/shell/sound_manager.h"
 #include "game/variants/variant_table.h"
 #include "platform/desktop_platform.h"
+#include "tests/support/game_nodes.h"
 
 namespace tw::game::selecttest {
 
@@ -233,11 +234,7 @@ public:
         world.dontDestroyOnLoad(sounds);
     }
 
-    static Component* addByName(Node& n, const std::string& type) {
-        const TypeInfo* info = TypeRegistry::instance().find(type);
-        EXPECT_NE(info, nullptr) << type;
-        return info ? n.addComponent(*info) : nullptr;
-    }
+    static Component* addByName(Node& n, const std::string& type) { return testing::addAsGame(n, type); }
 
     // Loads a scene and runs its first frame.
     void enter(const std::string& scene) {

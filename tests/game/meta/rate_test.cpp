@@ -174,7 +174,7 @@ TEST_F(RateTest, EveryGameOpensItsStoreLink) {
         SCOPED_TRACE(g.type);
         open(g.type, g.context);
         EXPECT_EQ(rate->rateURL, g.url);
-        EXPECT_EQ(rate->typeInfo().op("ShowRateMenu") != nullptr, g.showRateMenu);
+        EXPECT_EQ(offeredOp(*rate, "ShowRateMenu") != nullptr, g.showRateMenu);
         tapStar(5);
         EXPECT_EQ(t.platform->openedUrls().back(), g.url);
     }

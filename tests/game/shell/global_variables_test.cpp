@@ -11,6 +11,7 @@
 #include "game/variants/unlocks.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "tests/support/game_nodes.h"
 
 namespace tw::game {
 namespace {
@@ -64,9 +65,7 @@ protected:
     // A holder node as a scene file makes it: the component is created by its registered name.
     Node& enter(GameId game) {
         Node& n = world.createNode("GlobalVariables");
-        const TypeInfo* type = TypeRegistry::instance().find(holderType(game));
-        EXPECT_NE(type, nullptr) << holderType(game);
-        if (type) n.addComponent(*type);
+        testing::addAsGame(n, holderType(game));
         return n;
     }
     GlobalState& g(GameId game) { return globals(world, game); }
@@ -126,7 +125,7 @@ TEST_F(GlobalVariablesTest, NewestUnlockedPatientComesFromTheFirstLockedEntry) {
         store->setString(keys::kCharacterLocks, c.stored);
         globals(w, GameId::Hospital).lastUnlockedCharacterIndex = c.before;
         log::Capture cap;
-        w.createNode("GlobalVariables").add<GlobalVariables>();
+        w.createNode("GlobalVariables").add<GlobalVariablesBase>();
         EXPECT_EQ(globals(w, GameId::Hospital).lastUnlockedCharacterIndex, c.after) << c.stored;
         EXPECT_EQ(globals(w, GameId::Hospital).characterLocks, splitList(c.stored));
         bool logged = false;
@@ -194,8 +193,10 @@ TEST_F(GlobalVariablesTest, EachGameTakesItsOwnApplicationId) {
 TEST_F(GlobalVariablesTest, WithoutPlatformOrStoreTheHolderStillStarts) {
     World bare;
     log::Capture cap;
-    bare.createNode("GlobalVariables").add<GlobalVariables>();
-    bare.createNode("GlobalVariables").add<FootDoctor::GlobalVariables>();
+    bare.createNode("GlobalVariables").add<GlobalVariablesBase>();
+    Node& foot = bare.createNode("GlobalVariables");
+    foot.setContext("FootDoctor");
+    foot.add<GlobalVariablesBase>();
     EXPECT_EQ(globals(bare, GameId::Hospital).applicationID, "");
     EXPECT_EQ(globals(bare, GameId::Hospital).characterLocks.size(), 5u);
     EXPECT_EQ(globals(bare, GameId::Foot).characterPrefs.size(), 4u);

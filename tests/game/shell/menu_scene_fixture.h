@@ -27,6 +27,7 @@
 #include "game/variants/unlocks.h"
 #include "game/variants/variant_table.h"
 #include "platform/desktop_platform.h"
+#include "tests/support/game_nodes.h"
 
 namespace tw::game::menutest {
 
@@ -45,11 +46,7 @@ inline std::string typeName(GameId game, const char* cls) {
     return ns.empty() ? cls : ns + "::" + cls;
 }
 
-inline Component* addByName(Node& n, const std::string& type) {
-    const TypeInfo* info = TypeRegistry::instance().find(type);
-    EXPECT_NE(info, nullptr) << type;
-    return info ? n.addComponent(*info) : nullptr;
-}
+inline Component* addByName(Node& n, const std::string& type) { return testing::addAsGame(n, type); }
 
 // Scenes made in code: every name of the list builds the same menu layout for the game the name belongs to.
 class CodeScenes : public SceneSource {

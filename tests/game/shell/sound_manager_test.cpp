@@ -19,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "game/shell/sound_settings.h"
 #include "game/variants/store_keys.h"
+#include "tests/support/game_nodes.h"
 
 namespace tw::game {
 namespace {
@@ -95,20 +96,16 @@ protected:
 TEST_F(SoundManagerTest, EveryGameHasItsRegisteredManagerAndSettings) {
     for (GameId g : kAllGames) {
         SCOPED_TRACE(std::string(contextName(g)));
-        const TypeInfo* type = TypeRegistry::instance().find(managerType(g));
-        ASSERT_NE(type, nullptr);
-        auto made = type->create();
-        auto* m = dynamic_cast<SoundManagerBase*>(made.get());
+        Node& n = world.createNode("SoundManager");
+        auto* m = dynamic_cast<SoundManagerBase*>(testing::addAsGame(n, managerType(g)));
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->game(), g);
 
         std::string ns(gameNamespace(g));
-        const TypeInfo* settings = TypeRegistry::instance().find(ns.empty() ? "SoundSettings" : ns + "::SoundSettings");
+        auto* settings = dynamic_cast<SoundSettingsBase*>(
+            testing::addAsGame(world.createNode("Settings", &n), ns.empty() ? "SoundSettings" : ns + "::SoundSettings"));
         ASSERT_NE(settings, nullptr);
-        auto s = settings->create();
-        auto* base = dynamic_cast<SoundSettingsBase*>(s.get());
-        ASSERT_NE(base, nullptr);
-        EXPECT_EQ(base->game(), g);
+        EXPECT_EQ(settings->game(), g);
     }
 }
 
@@ -153,6 +150,7 @@ TEST_F(SoundManagerTest, EverySoundOfEveryGameIsAShortMonoFile) {
 TEST_F(SoundManagerTest, PrefabsHoldEveryGamesSourcesAndButtonPictures) {
     for (GameId g : kAllGames) {
         SCOPED_TRACE(std::string(contextName(g)));
+        world.setBuildContext(std::string(contextName(g)));  // as the game's scene instances it
         Node* root = library.instantiatePrefab(world, "Shell/SoundManager_" + std::string(contextName(g)));
         ASSERT_NE(root, nullptr);
         auto* m = root->get<SoundManagerBase>();
@@ -297,6 +295,7 @@ TEST_F(SoundManagerTest, ToggleGivesTheButtonItsPictures) {
         SCOPED_TRACE(std::string(contextName(c.game)));
         World w;
         w.services().store = store.get();
+        w.setBuildContext(std::string(contextName(c.game)));  // every node is the game's scene's
         Node& managerNode = w.createNode("SoundManager");
         auto* m = dynamic_cast<SoundManagerBase*>(
             managerNode.addComponent(*TypeRegistry::instance().find(managerType(c.game))));
@@ -375,7 +374,7 @@ TEST_F(SoundManagerTest, MusicRestartsOnlyAfterTheGamesBuildPositions) {
         World w;
         w.setSceneSource(&scenes);
         Node& n = w.createNode("SoundManager");
-        auto* m = dynamic_cast<SoundManagerBase*>(n.addComponent(*TypeRegistry::instance().find(managerType(c.game))));
+        auto* m = dynamic_cast<SoundManagerBase*>(testing::addAsGame(n, managerType(c.game)));
         w.step(kFrame);
         AudioSource* music = m->source("Music");
         for (bool on : {true, false}) {

@@ -32,6 +32,7 @@
 #include "game/variants/variant_table.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "tests/support/game_nodes.h"
 
 namespace tw::game {
 namespace {
@@ -106,10 +107,7 @@ protected:
     // A component made by its registered name, as a scene file makes it.
     template <class T>
     T& add(Node& n, const std::string& type) {
-        const TypeInfo* info = TypeRegistry::instance().find(type);
-        EXPECT_NE(info, nullptr) << type;
-        Component* c = info ? n.addComponent(*info) : nullptr;
-        T* t = dynamic_cast<T*>(c);
+        T* t = dynamic_cast<T*>(testing::addAsGame(n, type));
         EXPECT_NE(t, nullptr) << type;
         return *t;
     }
@@ -469,16 +467,16 @@ TEST_F(AnimEventsTest, EachGameOffersItsOwnOperations) {
                    Case{GameId::Ear, &ear, true, true}, Case{GameId::Hand, &handFoot, false, false},
                    Case{GameId::Foot, &handFoot, false, false}}) {
         SCOPED_TRACE(std::string(contextName(c.game)));
-        const TypeInfo* type = TypeRegistry::instance().find(typeName("AnimEvents", c.game));
-        ASSERT_NE(type, nullptr);
+        Component* events = testing::addAsGame(world.createNode("Events"), typeName("AnimEvents", c.game));
+        ASSERT_NE(events, nullptr);
         for (const std::string& op : all) {
             bool expected = std::find(c.ops->begin(), c.ops->end(), op) != c.ops->end();
-            EXPECT_EQ(type->op(op) != nullptr, expected) << op;
+            EXPECT_EQ(offeredOp(*events, op) != nullptr, expected) << op;
         }
-        EXPECT_EQ(type->field("thermometerValue") != nullptr, c.thermometerFields);
-        EXPECT_EQ(type->field("thermometerText") != nullptr, c.thermometerFields);
-        EXPECT_EQ(type->field("objectImage") != nullptr, c.pictureFields);
-        EXPECT_EQ(type->field("transparentSprite") != nullptr, c.pictureFields);
+        EXPECT_EQ(offeredField(*events, "thermometerValue") != nullptr, c.thermometerFields);
+        EXPECT_EQ(offeredField(*events, "thermometerText") != nullptr, c.thermometerFields);
+        EXPECT_EQ(offeredField(*events, "objectImage") != nullptr, c.pictureFields);
+        EXPECT_EQ(offeredField(*events, "transparentSprite") != nullptr, c.pictureFields);
     }
 }
 
