@@ -159,7 +159,7 @@ void HoldItemOverItemBase::SetItemAwake() {
 }
 
 bool HoldItemOverItemBase::drawsOwnTargets() const {
-    if (game() == GameId::Ear) return node().name() != "Item11";
+    if (const char* other = traits().targetsDrawnForTool) return node().name() != other;
     return !prerequisites.itemNeedsToBeDoneBeforeThisOne;
 }
 

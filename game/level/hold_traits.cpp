@@ -1,4 +1,5 @@
 #include "game/level/hold_traits.h"
+#include "game/variants/per_game.h"
 
 namespace tw::game {
 
@@ -25,6 +26,7 @@ constexpr HoldTraits kHospital{
     .subItemCheckMark = true,
     .finishedParentCounts = true,
     .waterInMouthOnCount = false,
+    .targetsDrawnForTool = nullptr,
 };
 
 constexpr HoldTraits dentistLike(bool ear) {
@@ -34,6 +36,7 @@ constexpr HoldTraits dentistLike(bool ear) {
     t.idleKeptInNormalIdle = true;
     t.idleKeptWhileGrabbed = ear;
     t.waterInMouthOnCount = !ear;
+    t.targetsDrawnForTool = ear ? "Item11" : nullptr;
     return t;
 }
 
@@ -64,8 +67,12 @@ constexpr HoldTraits kFoot = handLike(true);
 }  // namespace
 
 const HoldTraits& holdTraits(GameId game) {
-    static constexpr HoldTraits rows[5] = {kHospital, kDentist, kEar, kHand, kFoot};
-    return rows[static_cast<int>(game)];
+    static constexpr PerGame<HoldTraits> table{{GameId::Hospital, kHospital},
+                                               {GameId::Dentist, kDentist},
+                                               {GameId::Ear, kEar},
+                                               {GameId::Hand, kHand},
+                                               {GameId::Foot, kFoot}};
+    return table[game];
 }
 
 }  // namespace tw::game

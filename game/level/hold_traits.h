@@ -28,6 +28,9 @@ struct HoldTraits {
     bool subItemCheckMark;      // the last sub-item of a panel shows the check mark on the panel's "Button"
     bool finishedParentCounts;  // a parent tool finished by its sub-items is counted for the phase
     bool waterInMouthOnCount;   // a counted tool also starts the water in the patient's mouth
+    // Ear: every tool draws its own targets except the one of this name, whose are drawn for it; elsewhere
+    // (nullptr) a tool waits for the tool it depends on.
+    const char* targetsDrawnForTool;
 };
 
 const HoldTraits& holdTraits(GameId game);

@@ -10,6 +10,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/tool_behaviour.h"
 #include "game/shell/menu_manager.h"
+#include "game/variants/per_game.h"
 
 namespace tw::game {
 namespace {
@@ -48,8 +49,12 @@ DragTraits footTraits() {
 }  // namespace
 
 const DragTraits& dragTraits(GameId game) {
-    static const DragTraits rows[5] = {hospitalTraits(), pickerTraits(), pickerTraits(), handTraits(), footTraits()};
-    return rows[static_cast<int>(game)];
+    static const PerGame<DragTraits> table{{GameId::Hospital, hospitalTraits()},
+                                           {GameId::Dentist, pickerTraits()},
+                                           {GameId::Ear, pickerTraits()},
+                                           {GameId::Hand, handTraits()},
+                                           {GameId::Foot, footTraits()}};
+    return table[game];
 }
 
 void ItemDragScriptBase::describe(TypeBuilder<ItemDragScriptBase>& t) {

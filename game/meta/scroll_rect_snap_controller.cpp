@@ -15,6 +15,7 @@
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/sound_manager.h"
+#include "game/variants/per_game.h"
 
 namespace tw::game {
 namespace {
@@ -69,8 +70,12 @@ void setRectSize(Node& n, Vec2 size) {
 }  // namespace
 
 const SnapTraits& snapTraits(GameId game) {
-    static const SnapTraits rows[5] = {hospitalTraits(), dentistTraits(), earTraits(), handTraits(), footTraits()};
-    return rows[static_cast<int>(game)];
+    static const PerGame<SnapTraits> table{{GameId::Hospital, hospitalTraits()},
+                                           {GameId::Dentist, dentistTraits()},
+                                           {GameId::Ear, earTraits()},
+                                           {GameId::Hand, handTraits()},
+                                           {GameId::Foot, footTraits()}};
+    return table[game];
 }
 
 void ScrollRectSnapControllerBase::describe(TypeBuilder<ScrollRectSnapControllerBase>& t) {

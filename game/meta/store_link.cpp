@@ -1,6 +1,7 @@
 #include "game/meta/store_link.h"
 
 #include "engine/core/log.h"
+#include "game/variants/variant_table.h"
 
 namespace tw::game {
 namespace {
@@ -25,8 +26,8 @@ bool isValidPackageName(std::string_view id) {
     return segments >= 2;
 }
 
-std::string_view rateLinkPrefix(GameId game) {
-    return game == GameId::Hand ? "bazaar://details?id=" : "market://details?id=";
+std::string storePageUrl(GameId game, std::string_view applicationId) {
+    return std::string(variant(game).storeScheme) + std::string(applicationId);
 }
 
 std::string ratePageUrl(GameId game, std::string_view applicationId) {
@@ -35,7 +36,7 @@ std::string ratePageUrl(GameId game, std::string_view applicationId) {
                    " characters) is not a package name; the rate prompt opens no store page");
         return {};
     }
-    return std::string(rateLinkPrefix(game)) + std::string(applicationId);
+    return storePageUrl(game, applicationId);
 }
 
 }  // namespace tw::game

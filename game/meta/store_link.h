@@ -1,5 +1,5 @@
 #pragma once
-// The store-page link of the rate prompt.
+// The application's store page, as the rate prompt and the menu's rate button open it.
 #include <string>
 #include <string_view>
 
@@ -11,8 +11,9 @@ namespace tw::game {
 // underscores ("com.tumbleward.kids"); at most 255 characters.
 bool isValidPackageName(std::string_view id);
 
-// The rate prompt's link prefix: "bazaar://details?id=" in the hand game, "market://details?id=" elsewhere.
-std::string_view rateLinkPrefix(GameId game);
+// The game's store scheme (its variant row: "bazaar://details?id=" in the hand game, "market://details?id="
+// elsewhere) followed by the id, as it is; callers check the id first.
+std::string storePageUrl(GameId game, std::string_view applicationId);
 
 // The store page of `applicationId` for `game`'s rate prompt; "" (after an error log line) when the id is not
 // a package name, so nothing malformed is ever handed to the system.

@@ -39,12 +39,21 @@ std::vector<std::string> loadList(KeyValueStore* store, const char* key, const s
 }
 
 std::vector<std::string>* patientList(GlobalState& g, GameId game) {
-    if (game == GameId::Foot) return &g.characterPrefs;
-    if (variant(game).usesCharacterLocks) return &g.characterLocks;
+    const PatientList kind = variant(game).patientList;
+    switch (kind) {
+        case PatientList::Shared:
+            return &g.characterLocks;
+        case PatientList::Countdown:
+            return &g.characterPrefs;
+        case PatientList::AllOpen:
+            break;
+    }
     return nullptr;
 }
 
-const char* patientListKey(GameId game) { return game == GameId::Foot ? keys::kCharacterPrefs : keys::kCharacterLocks; }
+const char* patientListKey(GameId game) {
+    return variant(game).patientList == PatientList::Countdown ? keys::kCharacterPrefs : keys::kCharacterLocks;
+}
 
 }  // namespace
 
@@ -67,14 +76,15 @@ const std::string* listEntry(World& world, GameId game, const std::vector<std::s
 
 bool patientUnlocked(World& world, GameId game, int index) {
     GlobalState& g = globals(world, game);
-    if (game == GameId::Hand) {
+    const PatientList kind = variant(game).patientList;
+    if (kind == PatientList::AllOpen) {
         if (index >= 0 && size_t(index) < g.unlockedCharacters.size()) return g.unlockedCharacters[size_t(index)] == 1;
         reportMissing(world, game, "unlockedCharacters", index, g.unlockedCharacters.size());
         return false;
     }
     const auto* list = patientList(g, game);
     if (!list) return false;
-    if (index == 0 && game != GameId::Foot) return true;  // the first patient of the shared list is always open
+    if (index == 0 && kind == PatientList::Shared) return true;  // the first patient of the shared list is always open
     const std::string* entry = listEntry(world, game, *list, index, patientListKey(game));
     return entry && isUnlocked(game, *entry, index);
 }
@@ -109,16 +119,15 @@ void GlobalVariablesBase::describe(TypeBuilder<GlobalVariablesBase>& t) {
 
 void GlobalVariablesBase::awake() {
     GlobalState& g = globals(world(), game());
-    switch (game()) {
-        case GameId::Hospital:
-        case GameId::Dentist:
-        case GameId::Ear:
+    const PatientList kind = variant(game()).patientList;
+    switch (kind) {
+        case PatientList::Shared:
             createShared(g);
             break;
-        case GameId::Hand:
+        case PatientList::AllOpen:
             createHand(g);
             break;
-        case GameId::Foot:
+        case PatientList::Countdown:
             createFoot(g);
             break;
     }
@@ -160,7 +169,7 @@ void GlobalVariablesBase::createShared(GlobalState& g) {
     setApplicationId(w, game(), g);
 
     bool created = false;
-    g.characterLocks = loadList(store, keys::kCharacterLocks, std::string(v.characterLocksDefault), &created);
+    g.characterLocks = loadList(store, keys::kCharacterLocks, characterLocksDefault(game()), &created);
     for (size_t k = 0; k < g.characterLocks.size(); ++k) {
         if (g.characterLocks[k] != kLockedPatient) continue;
         if (!created) log::info(k);
@@ -181,7 +190,7 @@ void GlobalVariablesBase::createShared(GlobalState& g) {
 void GlobalVariablesBase::createHand(GlobalState& g) {
     World& w = world();
     multiTouchOff(w);
-    g.unlockedCharacters.assign(size_t(variant(game()).alwaysUnlockedPatients), 1);
+    g.unlockedCharacters.assign(size_t(variant(game()).patients), 1);
     g.playLoadingDepart = false;
     w.dontDestroyOnLoad(&node());
     setApplicationId(w, game(), g);

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/sound_manager.h"
+#include "game/variants/variant_table.h"
 
 namespace tw::game {
 
@@ -16,8 +17,9 @@ void GotoOtherGame::LoadOtherGame(std::string levelName) {
         log::error("Can't switch to the game of scene '", levelName, "': it is not in the build list");
         return;
     }
-    if (SoundManagerBase* sound = SoundManagerBase::instance(world(), GameId::Dentist)) world().destroy(&sound->node());
-    if (Node* holder = globals(world(), GameId::Dentist).globalVariables.get()) world().destroy(holder);
+    GameId hub = hubGame();
+    if (SoundManagerBase* sound = SoundManagerBase::instance(world(), hub)) world().destroy(&sound->node());
+    if (Node* holder = globals(world(), hub).globalVariables.get()) world().destroy(holder);
     world().loadScene(levelName);
 }
 

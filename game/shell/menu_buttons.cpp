@@ -33,7 +33,7 @@ void MenuManagerBase::RateButtonClicked() {
         return;
     }
     if (Platform* platform = Platform::of(world()))
-        platform->openUrl(std::string(kStoreLink) + id);
+        platform->openUrl(storePageUrl(game(), id));
     else
         log::error("Rate: no platform to open the store page with");
 }
@@ -53,13 +53,12 @@ void MenuManagerBase::PlayButtonPressed() {
 
 bool MenuManagerBase::unlockFinishedPatient() {
     const GameVariant& v = variant(game());
-    if (!v.usesCharacterLocks) return false;
+    if (!v.usesCharacterLocks()) return false;
     GlobalState& g = globals(world(), game());
     if (g.selectedCharacterIndex != g.lastUnlockedCharacterIndex) return false;  // an older patient: nothing opens
     int next = g.selectedCharacterIndex + 1;
     // A list written by a game with more patients may be longer than this game's own: open only patients it has.
-    int ownPatients = int(std::count(v.characterLocksDefault.begin(), v.characterLocksDefault.end(), ',')) + 1;
-    if (next < 1 || next >= int(g.characterLocks.size()) || next >= ownPatients) return false;
+    if (next < 1 || next >= int(g.characterLocks.size()) || next >= v.patients) return false;
     if (!writePatientUnlock(world(), game(), next)) return false;
     g.lastUnlockedCharacterIndex += 1;
     storePatientList(world(), game());
@@ -97,7 +96,7 @@ void MenuManagerBase::quitApplication() {
 }
 
 void MenuManagerBase::leaveToHub() {
-    std::string hub(variant(GameId::Dentist).scenes.splash);
+    std::string hub(variant(hubGame()).scenes.splash);
     // Check first: with the holder and sound manager gone there would be no way back into this game.
     if (!scenes.inBuildList(hub)) {
         scenes.load(hub);

@@ -18,6 +18,7 @@
 #include "game/shell/sound_manager.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
+#include "game/variants/per_game.h"
 
 namespace tw::game {
 namespace {
@@ -88,8 +89,12 @@ MenuTraits footTraits() {
 }  // namespace
 
 const MenuTraits& menuTraits(GameId game) {
-    static const MenuTraits rows[5] = {hospitalTraits(), dentistTraits(), earTraits(), handTraits(), footTraits()};
-    return rows[static_cast<int>(game)];
+    static const PerGame<MenuTraits> table{{GameId::Hospital, hospitalTraits()},
+                                           {GameId::Dentist, dentistTraits()},
+                                           {GameId::Ear, earTraits()},
+                                           {GameId::Hand, handTraits()},
+                                           {GameId::Foot, footTraits()}};
+    return table[game];
 }
 
 void MenuManagerBase::describe(TypeBuilder<MenuManagerBase>& t) {

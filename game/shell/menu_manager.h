@@ -55,7 +55,6 @@ const MenuTraits& menuTraits(GameId game);
 class MenuManagerBase : public Behaviour, public SoundButtonOwner {
     TW_COMPONENT(MenuManagerBase)
 public:
-    static constexpr const char* kStoreLink = "market://details?id=";
     static constexpr const char* kMessagePopup = "PopUps/PopUpMessage";
     static constexpr const char* kMessageHeader = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
     static constexpr const char* kMessageText =

@@ -119,7 +119,7 @@ std::string soundClip(GameId game, std::string_view name) {
     return "shell/" + std::string(name);
 }
 
-bool toggleSetsButtonPicture(GameId game) { return game == GameId::Hand || game == GameId::Foot; }
+bool toggleSetsButtonPicture(GameId game) { return variant(game).toggleSetsButtonPicture; }
 
 // ---------------------------------------------------------------- static operations
 

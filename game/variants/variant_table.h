@@ -2,6 +2,7 @@
 // What the five games' shell does differently. Every shared class reads its game's row here instead of
 // branching on the game by hand, so a difference has exactly one place.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,13 @@ enum class LeaveAction {
     BackToDentistSplash,  // destroy the game's sound manager and holder, load "DentistSplash"
 };
 
+// Which list of the store says which patients are open.
+enum class PatientList {
+    Shared,     // "Karakteri", one text for the hospital, dentist and ear games; patient 0 is always open
+    Countdown,  // foot: "Deca", entries written by the countdowns
+    AllOpen,    // hand: unlockedCharacters, every entry 1, nothing stored
+};
+
 enum class RateLink {
     StoreLink,  // "market://details?id=" + applicationID
     LogOnly,    // only `rateLogLine` is logged
@@ -92,12 +100,24 @@ struct GameVariant {
 
     // Progress holder.
     AppIdSource appIdSource;
-    std::string_view fixedApplicationId;     // when appIdSource is Fixed
-    bool usesCharacterLocks;                 // "Karakteri" / "Unlockables" (hospital, dentist, ear)
-    std::string_view characterLocksDefault;  // "Karakteri" default text
-    int unlockablesDefaultCount;             // "Unlockables" default length; 0 = key not used
-    int alwaysUnlockedPatients;              // hand: six entries of unlockedCharacters, all 1; else 0
-    std::string_view characterPrefsDefault;  // foot: "Deca" default text; else ""
+    std::string_view fixedApplicationId;  // when appIdSource is Fixed
+    PatientList patientList;
+    int patients;                          // entries of the game's patient list: the patients it can open
+    int openFromStart;                     // Shared: the first entries of the default list are "ja"
+    int unlockablesDefaultCount;           // "Unlockables" default length; 0 = key not used
+    std::string_view characterPrefsDefault;  // foot: "Deca" default text (`patients` entries); else ""
+    bool usesCharacterLocks() const { return patientList == PatientList::Shared; }  // "Karakteri", "Unlockables"
+
+    // Lock words (unlocks.h). Shared and Countdown lists open patient i with `unlockWordPrefix` + i; games with
+    // a `markerLetter` mark their "Unlockables" entries "<letter>tool<i>" and, with video tools,
+    // "<letter>video<i>".
+    std::string_view unlockWordPrefix;  // "offen", "otvoren"; "" when patients are never locked
+    char markerLetter;                  // 0: the game keeps no markers
+    bool videoTools;                    // "Tool<i>" keys opened by a video reward (dentist, ear)
+
+    // The hub offers the other games and leaving one of them returns to it.
+    bool hub;
+    bool offeredByHub;  // the hub's main menu has a button for this game
 
     // Start-up and leaving.
     SplashTiming splash;
@@ -109,10 +129,12 @@ struct GameVariant {
     // Menu.
     bool offersRatePrompt;  // the main menu may open the rate prompt (else it only resets the counter)
     RateLink rateLink;
+    std::string_view storeScheme;  // the store page is storeScheme + application id (store_link.h)
     std::string_view rateLogLine;  // when rateLink is LogOnly
 
     // Sound.
     int soundNameCount;  // 36 or 25
+    bool toggleSetsButtonPicture;  // the sound toggle also swaps the button's own picture (hand, foot)
     SoundAtStart soundAtStart;
     MusicRestart musicRestart;
 
@@ -121,6 +143,13 @@ struct GameVariant {
 };
 
 const GameVariant& variant(GameId game);
+
+// "Karakteri" as a game writes it on its first start: openFromStart times "ja", then "nein", `patients` entries.
+std::string characterLocksDefault(GameId game);
+
+// The hub game, and the games its main menu offers, in table order.
+GameId hubGame();
+std::vector<GameId> gamesOfferedByHub();
 
 // The game whose loading, splash, main-menu, ... scene has this name; nullopt for other names. "Loading"
 // belongs to both the hospital and the ear game and answers the hospital game.

@@ -101,7 +101,7 @@ TEST(VariantTable, ShellDifferences) {
         EXPECT_EQ(v.appIdSource, *r.appId ? AppIdSource::Fixed : AppIdSource::Platform);
         EXPECT_EQ(v.fixedApplicationId, r.appId);
         EXPECT_EQ(v.unlockablesDefaultCount, r.unlockables);
-        EXPECT_EQ(v.usesCharacterLocks, r.unlockables > 0);
+        EXPECT_EQ(v.usesCharacterLocks(), r.unlockables > 0);
         EXPECT_EQ(v.countsAppStarts, r.countsStarts);
         EXPECT_EQ(v.leave, r.leave);
         EXPECT_EQ(v.switchesGames, r.switches);
@@ -116,11 +116,11 @@ TEST(VariantTable, ShellDifferences) {
             EXPECT_EQ(v.musicRestart.matches(b, false), always) << b;
         }
     }
-    EXPECT_EQ(variant(GameId::Hospital).characterLocksDefault, "ja,nein,nein,nein,nein");
-    EXPECT_EQ(variant(GameId::Ear).characterLocksDefault, "ja,ja,nein,nein,nein,nein,nein,nein,nein,nein");
-    EXPECT_EQ(variant(GameId::Dentist).characterLocksDefault, variant(GameId::Ear).characterLocksDefault);
+    EXPECT_EQ(characterLocksDefault(GameId::Hospital), "ja,nein,nein,nein,nein");
+    EXPECT_EQ(characterLocksDefault(GameId::Ear), "ja,ja,nein,nein,nein,nein,nein,nein,nein,nein");
+    EXPECT_EQ(characterLocksDefault(GameId::Dentist), characterLocksDefault(GameId::Ear));
     EXPECT_EQ(variant(GameId::Foot).characterPrefsDefault, "djak,prvak,uci,skolu");
-    EXPECT_EQ(variant(GameId::Hand).alwaysUnlockedPatients, 6);
+    EXPECT_EQ(variant(GameId::Hand).patients, 6);
 }
 
 // The limits only make sense together with single-precision sums: the waits they give are the splash times.
