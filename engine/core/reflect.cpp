@@ -205,7 +205,13 @@ void TypeRegistry::add(TypeInfo* info) {
     addName(*info, name);
 }
 
-bool TypeRegistry::addName(TypeInfo& info, std::string name) {
+bool TypeRegistry::addName(const TypeInfo& type, std::string name) {
+    auto mine = std::find(types_.begin(), types_.end(), &type);
+    if (mine == types_.end()) {
+        std::fprintf(stderr, "component name '%s': '%s' is not registered\n", name.c_str(), type.name.c_str());
+        return false;
+    }
+    TypeInfo& info = **mine;
     auto at = std::lower_bound(byName_.begin(), byName_.end(), name,
                                [](const auto& entry, const std::string& n) { return entry.first < n; });
     if (at != byName_.end() && at->first == name) {

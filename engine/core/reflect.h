@@ -122,7 +122,7 @@ public:
     void add(TypeInfo* info);
     // One more name for a registered type: find answers it, all() still lists the type once. A name that is
     // already taken is refused with a log line.
-    bool addName(TypeInfo& info, std::string name);
+    bool addName(const TypeInfo& info, std::string name);
     const TypeInfo* find(std::string_view name) const;  // by any of its names
     std::vector<const TypeInfo*> all() const;           // each type once, in registration order
 
@@ -130,6 +130,7 @@ public:
     // the loader reports. The engine knows nothing of what a name means for a node; the game installs this.
     using PlacementCheck = std::function<std::string(const TypeInfo&, std::string_view usedName, const Node&)>;
     void setPlacementCheck(PlacementCheck check) { placementCheck_ = std::move(check); }
+    const PlacementCheck& placementCheck() const { return placementCheck_; }
     std::string checkPlacement(const TypeInfo& type, std::string_view usedName, const Node& node) const;
 
 private:
