@@ -113,5 +113,4 @@ private:
     bool held_ = false;  // between an accepted press and letting go
 };
 
-
 }  // namespace tw::game

@@ -106,5 +106,4 @@ private:
     void openPickerAfterTap();
 };
 
-
 }  // namespace tw::game

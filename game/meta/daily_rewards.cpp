@@ -204,7 +204,6 @@ void DailyRewardsBase::onApplicationPause(bool paused) {
 
 void DailyRewardsBase::onApplicationQuit() { storePlayTime(); }
 
-
 TW_REGISTER_GAME_CLASS(DailyRewardsBase, "DailyRewards")
 
 }  // namespace tw::game

@@ -75,5 +75,4 @@ private:
     bool arrived_ = false;
 };
 
-
 }  // namespace tw::game

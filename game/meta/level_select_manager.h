@@ -92,5 +92,4 @@ private:
     bool choosing_ = false;
 };
 
-
 }  // namespace tw::game

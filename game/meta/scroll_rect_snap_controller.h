@@ -127,5 +127,4 @@ private:
     bool choosing_ = false;
 };
 
-
 }  // namespace tw::game

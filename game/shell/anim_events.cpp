@@ -25,7 +25,6 @@ std::string thermometerReading(double value) {
     return text;
 }
 
-
 void AnimEventsBase::LoadScene() {
     std::string scene(variant(game()).scenes.loading);
     requestLoadingFor(world(), game());  // "Loading" serves two games; its intro asks which one came

@@ -54,5 +54,4 @@ public:
     void TurnOffAnimatorComponent();
 };
 
-
 }  // namespace tw::game

@@ -216,7 +216,6 @@ void GlobalVariablesBase::DisableLog(std::string /*message*/) {
     log::setConsoleLevel(static_cast<log::Level>(static_cast<int>(log::Level::Error) + 1));
 }
 
-
 TW_REGISTER_GAME_CLASS(GlobalVariablesBase, "GlobalVariables")
 
 }  // namespace tw::game

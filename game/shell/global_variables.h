@@ -75,5 +75,4 @@ private:
     void createFoot(GlobalState& g);
 };
 
-
 }  // namespace tw::game

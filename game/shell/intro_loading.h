@@ -48,5 +48,4 @@ public:
     GameId splashGame() const;
 };
 
-
 }  // namespace tw::game

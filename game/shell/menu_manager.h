@@ -141,5 +141,4 @@ private:
     void setMessageText(const char* path, const std::string& text);
 };
 
-
 }  // namespace tw::game

@@ -342,7 +342,6 @@ void SoundManagerBase::onDestroy() {
     listener_ = 0;
 }
 
-
 TW_REGISTER_GAME_CLASS(SoundManagerBase, "SoundManager")
 
 }  // namespace tw::game

@@ -116,5 +116,4 @@ private:
     std::set<std::string, std::less<>> fading_;
 };
 
-
 }  // namespace tw::game

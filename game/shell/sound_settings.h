@@ -15,5 +15,4 @@ public:
     GameId game() const { return gameOf(*this); }  // from the node's context
 };
 
-
 }  // namespace tw::game

@@ -35,5 +35,4 @@ private:
     int waits_ = 0;
 };
 
-
 }  // namespace tw::game

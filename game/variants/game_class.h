@@ -46,20 +46,19 @@ std::optional<GameId> gameOfClassName(std::string_view usedName);
 
 }  // namespace tw::game
 
-#define TW_REGISTER_GAME_CLASS_IN(Class, Name, ...)                                                     \
-    const ::tw::TypeInfo& Class::staticType() {                                                         \
-        static const ::tw::TypeInfo* info = ::tw::game::registerGameClass(                              \
-            ::tw::makeTypeInfo<Class>(                                                                  \
-                ::tw::game::gameClassName(std::initializer_list<::tw::game::GameId>{__VA_ARGS__}.begin()[0], \
-                                          Name)                                                         \
-                    .c_str()),                                                                          \
-            Name, {__VA_ARGS__});                                                                       \
-        return *info;                                                                                   \
-    }                                                                                                   \
-    namespace {                                                                                         \
-    [[maybe_unused]] const ::tw::TypeInfo& TW_CONCAT(twReg_, __COUNTER__) = Class::staticType();       \
+#define TW_REGISTER_GAME_CLASS_IN(Class, Name, ...)                                                                \
+    const ::tw::TypeInfo& Class::staticType() {                                                                    \
+        static const ::tw::TypeInfo* info = ::tw::game::registerGameClass(                                         \
+            ::tw::makeTypeInfo<Class>(                                                                             \
+                ::tw::game::gameClassName(std::initializer_list<::tw::game::GameId>{__VA_ARGS__}.begin()[0], Name) \
+                    .c_str()),                                                                                     \
+            Name, {__VA_ARGS__});                                                                                  \
+        return *info;                                                                                              \
+    }                                                                                                              \
+    namespace {                                                                                                    \
+    [[maybe_unused]] const ::tw::TypeInfo& TW_CONCAT(twReg_, __COUNTER__) = Class::staticType();                   \
     }
 
-#define TW_REGISTER_GAME_CLASS(Class, Name)                                                         \
+#define TW_REGISTER_GAME_CLASS(Class, Name)                                                           \
     TW_REGISTER_GAME_CLASS_IN(Class, Name, ::tw::game::GameId::Hospital, ::tw::game::GameId::Dentist, \
                               ::tw::game::GameId::Ear, ::tw::game::GameId::Hand, ::tw::game::GameId::Foot)

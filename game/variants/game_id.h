@@ -22,7 +22,10 @@ struct GameNames {
 
 inline constexpr GameNames kGameNames[] = {
     {.game = GameId::Hospital, .context = "Hospital", .nameSpace = "", .spriteFolder = "assets/sprites/hospital"},
-    {.game = GameId::Dentist, .context = "Dentist", .nameSpace = "DentistDoctor", .spriteFolder = "assets/sprites/dentist"},
+    {.game = GameId::Dentist,
+     .context = "Dentist",
+     .nameSpace = "DentistDoctor",
+     .spriteFolder = "assets/sprites/dentist"},
     {.game = GameId::Ear, .context = "EarDoctor", .nameSpace = "EarDoctor", .spriteFolder = "assets/sprites/ear"},
     {.game = GameId::Hand, .context = "HandDoctor", .nameSpace = "HandDoctor", .spriteFolder = "assets/sprites/hand"},
     {.game = GameId::Foot, .context = "FootDoctor", .nameSpace = "FootDoctor", .spriteFolder = "assets/sprites/foot"},

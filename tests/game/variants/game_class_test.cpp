@@ -23,14 +23,24 @@ namespace {
 
 std::string sceneWith(std::string_view context, std::string_view type) {
     return R"({ "context": ")" + std::string(context) + R"(", "nodes": [
-        { "name": "Holder", "components": [ { "type": ")" + std::string(type) + R"(" } ] } ] })";
+        { "name": "Holder", "components": [ { "type": ")" +
+           std::string(type) + R"(" } ] } ] })";
 }
 
 // Every game class answers to each of its games' names with one type, listed once.
 TEST(GameClasses, EveryGamesNameResolvesToTheOneType) {
-    const std::vector<std::string> fiveGames = {"GlobalVariables", "IntroLoading", "SplashScene", "AnimEvents",
-                                                "MenuManager",     "Menu",         "SoundManager", "SoundSettings",
-                                                "HoldItemOverItem", "ItemDragScript", "DailyRewards", "Rate",
+    const std::vector<std::string> fiveGames = {"GlobalVariables",
+                                                "IntroLoading",
+                                                "SplashScene",
+                                                "AnimEvents",
+                                                "MenuManager",
+                                                "Menu",
+                                                "SoundManager",
+                                                "SoundSettings",
+                                                "HoldItemOverItem",
+                                                "ItemDragScript",
+                                                "DailyRewards",
+                                                "Rate",
                                                 "ScrollRectSnapController"};
     std::vector<const TypeInfo*> all = TypeRegistry::instance().all();
     for (const std::string& name : fiveGames) {
@@ -53,9 +63,9 @@ TEST(GameClasses, EveryGamesNameResolvesToTheOneType) {
         const char* name;
         std::set<GameId> games;
     };
-    for (const Partial& p : {Partial{"LevelSelectManager", {GameId::Hospital, GameId::Dentist, GameId::Ear}},
-                             Partial{"NotificationsManager", {GameId::Hospital}},
-                             Partial{"LevelManager", {GameId::Hospital}}}) {
+    for (const Partial& p :
+         {Partial{"LevelSelectManager", {GameId::Hospital, GameId::Dentist, GameId::Ear}},
+          Partial{"NotificationsManager", {GameId::Hospital}}, Partial{"LevelManager", {GameId::Hospital}}}) {
         for (GameId g : kAllGames)
             EXPECT_EQ(TypeRegistry::instance().find(gameClassName(g, p.name)) != nullptr, p.games.count(g) > 0)
                 << gameClassName(g, p.name);
@@ -134,12 +144,10 @@ TEST(GameClasses, AClassOfAnotherGameIsReportedAndFollowsTheScene) {
 
 TEST(PerGameTable, AMissingOrRepeatedRowStopsTheProgram) {
     EXPECT_DEATH((PerGame<int>{{GameId::Hospital, 1}, {GameId::Dentist, 2}}), "a game has no row");
-    EXPECT_DEATH((PerGame<int>{{GameId::Hospital, 1},
-                               {GameId::Hospital, 1},
-                               {GameId::Ear, 1},
-                               {GameId::Hand, 1},
-                               {GameId::Foot, 1}}),
-                 "a game has two rows");
+    EXPECT_DEATH(
+        (PerGame<int>{
+            {GameId::Hospital, 1}, {GameId::Hospital, 1}, {GameId::Ear, 1}, {GameId::Hand, 1}, {GameId::Foot, 1}}),
+        "a game has two rows");
     constexpr PerGame<int> rows{
         {GameId::Foot, 5}, {GameId::Hospital, 1}, {GameId::Ear, 3}, {GameId::Dentist, 2}, {GameId::Hand, 4}};
     static_assert(rows[GameId::Hospital] == 1 && rows[GameId::Foot] == 5, "rows are found by game, not position");
