@@ -28,7 +28,7 @@ void SplashSceneBase::start() {
     if (v.splash.bar != SplashBar::None && !progressBar) {
         Node* bar = findNamed(world(), "ProgressBar", {.activeOnly = true});
         Image* image = bar ? bar->get<Image>() : nullptr;
-        if (!image) log::warn("Splash of ", v.context, ": no \"ProgressBar\" picture in ", world().activeSceneName());
+        if (!image) log::warn("Splash of ", contextName(game()), ": no \"ProgressBar\" picture in ", world().activeSceneName());
         progressBar = Ref<Image>(image);
     }
     startCoroutine(progress(), "Progress");

@@ -10,8 +10,6 @@ namespace {
 GameVariant hospitalRow() {
     GameVariant v{};
     v.game = GameId::Hospital;
-    v.context = "Hospital";
-    v.nameSpace = "";
     v.scenes = {"Loading", "HospitalSplash", "HospitalMainScene", "", "", "HospitalCharacterSelect", "HospitalLevel"};
     v.levelDescription = "HospitalLevels";
     v.appIdSource = AppIdSource::Platform;
@@ -45,8 +43,6 @@ GameVariant hospitalRow() {
 GameVariant dentistRow() {
     GameVariant v = hospitalRow();
     v.game = GameId::Dentist;
-    v.context = "Dentist";
-    v.nameSpace = "DentistDoctor";
     v.scenes = {"DentistLoading",         "DentistSplash", "DentistMainScene", "", "",
                 "DentistCharacterSelect", "DentistLevel"};
     v.levelDescription = "DentistLevels";
@@ -74,8 +70,6 @@ GameVariant dentistRow() {
 GameVariant earRow() {
     GameVariant v = dentistRow();
     v.game = GameId::Ear;
-    v.context = "EarDoctor";
-    v.nameSpace = "EarDoctor";
     v.scenes = {"Loading", "EarDoctorSplash",          "EarDoctorMainScene", "EarDoctorMapScene",
                 "",        "EarDoctorCharacterSelect", "EarDoctorLevel"};
     v.levelDescription = "EarDoctorLevels";
@@ -97,8 +91,6 @@ GameVariant earRow() {
 GameVariant handRow() {
     GameVariant v{};
     v.game = GameId::Hand;
-    v.context = "HandDoctor";
-    v.nameSpace = "HandDoctor";
     v.scenes = {"HandDoctorLoading",        "HandDoctorSplash",          "HandDoctorMainScene", "HandDoctorMapScene",
                 "HandDoctorHospitalSelect", "HandDoctorCharacterSelect", "HandDoctorLevel"};
     v.levelDescription = "";
@@ -133,8 +125,6 @@ GameVariant handRow() {
 GameVariant footRow() {
     GameVariant v = handRow();
     v.game = GameId::Foot;
-    v.context = "FootDoctor";
-    v.nameSpace = "FootDoctor";
     v.scenes = {"FootDoctorLoading", "FootDoctorSplash",          "FootDoctorMainScene", "FootDoctorMapScene",
                 "FootDoctorSelect",  "FootDoctorCharacterSelect", "FootDoctorLevel"};
     v.patientList = PatientList::Countdown;

@@ -93,8 +93,7 @@ struct MusicRestart {
 
 struct GameVariant {
     GameId game;
-    std::string_view context;    // contextName(game)
-    std::string_view nameSpace;  // "" for the hospital game
+    // Its context, namespace and sprite folder: gameNames(game) in game_id.h.
     SceneNames scenes;
     std::string_view levelDescription;  // packaged level resource; "" for the fixed-layout games
 

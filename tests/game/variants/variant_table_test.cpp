@@ -11,17 +11,25 @@ namespace tw::game {
 namespace {
 
 TEST(GameId, ContextNamesRoundTrip) {
-    const std::pair<GameId, const char*> names[] = {{GameId::Hospital, "Hospital"},
-                                                    {GameId::Dentist, "Dentist"},
-                                                    {GameId::Ear, "EarDoctor"},
-                                                    {GameId::Hand, "HandDoctor"},
-                                                    {GameId::Foot, "FootDoctor"}};
-    for (auto [game, name] : names) {
+    struct Names {
+        GameId game;
+        const char* context;
+        const char* nameSpace;
+    };
+    const Names names[] = {{GameId::Hospital, "Hospital", ""},
+                           {GameId::Dentist, "Dentist", "DentistDoctor"},
+                           {GameId::Ear, "EarDoctor", "EarDoctor"},
+                           {GameId::Hand, "HandDoctor", "HandDoctor"},
+                           {GameId::Foot, "FootDoctor", "FootDoctor"}};
+    for (auto [game, name, ns] : names) {
         EXPECT_EQ(contextName(game), name);
         EXPECT_EQ(gameFromContext(name), game);
+        EXPECT_EQ(gameNamespace(game), ns);
+        EXPECT_EQ(gameFromNamespace(ns), game);
+        EXPECT_EQ(gameNames(game).game, game);
         EXPECT_EQ(variant(game).game, game);
-        EXPECT_EQ(variant(game).context, name);
     }
+    EXPECT_EQ(gameFromNamespace("Dentist"), std::nullopt) << "a context is not a namespace";
     EXPECT_EQ(gameFromContext("Engine"), std::nullopt);
     EXPECT_EQ(gameFromContext("hospital"), std::nullopt);
     EXPECT_EQ(gameFromContext(""), std::nullopt);
