@@ -49,7 +49,7 @@ std::string placementProblem(const TypeInfo& type, std::string_view usedName, co
             if (g == *placed) fix = "write '" + gameClassName(g, it->second.name) + "'";
     return "'" + std::string(usedName) + "' is a class of the " + std::string(contextName(*named)) +
            " game, but the node belongs to the " + std::string(contextName(*placed)) + " game (" + fix +
-           "); it acts as the " + std::string(contextName(*placed)) + " game's";
+           "); it acts for the " + std::string(contextName(*placed)) + " game";
 }
 
 }  // namespace

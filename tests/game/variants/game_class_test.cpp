@@ -95,11 +95,19 @@ TEST(GameClasses, ABehaviourReadsTheRowOfItsScenesGame) {
         const GameVariant& v = variant(g);
         GlobalState& state = globals(other, g);
         EXPECT_EQ(state.globalVariables.get(), other.find("Holder"));
-        if (v.appIdSource == AppIdSource::Fixed) EXPECT_EQ(state.applicationID, v.fixedApplicationId);
-        if (v.usesCharacterLocks()) EXPECT_EQ(int(state.characterLocks.size()), v.patients);
-        if (v.patientList == PatientList::AllOpen) EXPECT_EQ(int(state.unlockedCharacters.size()), v.patients);
+        if (v.appIdSource == AppIdSource::Fixed) {
+            EXPECT_EQ(state.applicationID, v.fixedApplicationId);
+        }
+        if (v.usesCharacterLocks()) {
+            EXPECT_EQ(int(state.characterLocks.size()), v.patients);
+        }
+        if (v.patientList == PatientList::AllOpen) {
+            EXPECT_EQ(int(state.unlockedCharacters.size()), v.patients);
+        }
         for (GameId h : kAllGames)
-            if (h != g) EXPECT_EQ(globals(other, h).globalVariables.get(), nullptr) << contextName(h);
+            if (h != g) {
+                EXPECT_EQ(globals(other, h).globalVariables.get(), nullptr) << contextName(h);
+            }
     }
 }
 
