@@ -315,7 +315,8 @@ TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
                                      return;
                                  }
                                  (static_cast<T&>(c).*fn)(target);
-                             }});
+                             },
+                             {}});
         return *this;
     }
     info_.ops.push_back({name, detail::argKind<A>(), [fn, opName](Component& c, const OpArg& arg) {
