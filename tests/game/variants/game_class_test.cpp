@@ -10,6 +10,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "game/meta/store_link.h"
 #include "game/shell/global_variables.h"
@@ -19,6 +20,16 @@
 #include "game/variants/variant_table.h"
 
 namespace tw::game {
+namespace EarDoctor {
+// A class only one game has, as a game's own subclass is registered.
+class TestEarOnly : public Behaviour {
+    TW_COMPONENT(TestEarOnly)
+public:
+    static void describe(TypeBuilder<TestEarOnly>&) {}
+};
+}  // namespace EarDoctor
+TW_REGISTER_GAME_CLASS_IN(EarDoctor::TestEarOnly, "TestEarOnly", GameId::Ear)
+
 namespace {
 
 std::string sceneWith(std::string_view context, std::string_view type) {
@@ -71,6 +82,10 @@ TEST(GameClasses, EveryGamesNameResolvesToTheOneType) {
                 << gameClassName(g, p.name);
     }
     EXPECT_EQ(gameOfClassName("Splash"), std::nullopt) << "an application-wide class belongs to no game";
+    const TypeInfo* earOnly = TypeRegistry::instance().find("EarDoctor::TestEarOnly");
+    ASSERT_NE(earOnly, nullptr);
+    EXPECT_EQ(earOnly->names, std::vector<std::string>{"EarDoctor::TestEarOnly"});
+    EXPECT_EQ(TypeRegistry::instance().find("TestEarOnly"), nullptr);
 }
 
 // A scene of each game makes behaviours that read that game's row, whichever game class they are.
@@ -126,6 +141,8 @@ TEST(GameClasses, AClassOfAnotherGameIsReportedAndFollowsTheScene) {
         {"EarDoctor", "SplashScene", GameId::Ear, "write 'EarDoctor::SplashScene'"},
         {"HandDoctor", "DentistDoctor::LevelSelectManager", GameId::Hand, "that game has no such class"},
         {"FootDoctor", "FootDoctor::SplashScene", GameId::Foot, nullptr},
+        {"EarDoctor", "EarDoctor::TestEarOnly", GameId::Ear, nullptr},
+        {"Dentist", "EarDoctor::TestEarOnly", GameId::Dentist, "that game has no such class"},
         {"Engine", "EarDoctor::SplashScene", GameId::Hospital, nullptr},
         {"", "DentistDoctor::SplashScene", GameId::Hospital, nullptr},
     };
