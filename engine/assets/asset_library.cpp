@@ -8,6 +8,7 @@
 
 #include "engine/assets/image_size.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/assets/system_fonts.h"
 #include "engine/core/log.h"
 
 namespace tw {
@@ -32,7 +33,6 @@ const KindInfo& kindInfo(AssetKind k) {
 constexpr uintmax_t kMaxJsonBytes = 32u << 20;
 constexpr uintmax_t kMaxTextBytes = 16u << 20;
 constexpr size_t kMaxJsonDepth = 200;
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Reads at most limit bytes; nullopt when the file cannot be opened or is larger than limit.
 std::optional<std::string> readFile(const fs::path& p, uintmax_t limit, std::string* why) {
@@ -146,12 +146,12 @@ const char* assetKindName(AssetKind k) {
 
 AssetLibrary::AssetLibrary(fs::path root, std::vector<fs::path> layers) : roots_{std::move(root)} {
     roots_.insert(roots_.end(), std::make_move_iterator(layers.begin()), std::make_move_iterator(layers.end()));
-    fonts_.push_back(kDefaultFont);
+    fonts_.push_back(fonts::defaultFace());
     loadBuildList();
 }
 
 AssetLibrary::AssetLibrary(Quiet, std::vector<fs::path> roots) : roots_(std::move(roots)) {
-    fonts_.push_back(kDefaultFont);
+    fonts_.push_back(fonts::defaultFace());
 }
 
 AssetLibrary::~AssetLibrary() = default;

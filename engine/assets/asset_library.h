@@ -3,7 +3,7 @@
 //   scenes/<Context>/<Name>.scene.json        prefabs/<Context>/<Name>.prefab.json
 //   animators/<Context>/<Name>.controller.json  animations/<Context>/<Name>.clip.json
 //   sprites/<game>/<name>.svg|.png            sounds/<name>.wav|.ogg
-//   fonts/<name>.ttf (falls back to DejaVu Sans)   text/<name>.xml|.txt|.json (packaged texts)
+//   fonts/<name>.ttf (else the default face)       text/<name>.xml|.txt|.json (packaged texts)
 //   build.json                                the build list: scene name -> build position
 // Names are paths below the kind's folder without the suffix ("Hospital/HospitalLevel", "hospital/sponge").
 // Further roots may be layered after the first (the engine's test scenes over the game's assets): a name is
@@ -58,7 +58,7 @@ public:
     // Sprites are interned: ids are stable for the run, 0 means none.
     uint32_t spriteId(std::string_view name);
     const SpriteInfo* sprite(uint32_t id) const;
-    // Fonts likewise; id 0 is the default font.
+    // Fonts likewise; id 0 is the default font (fonts::defaultFace()).
     uint32_t fontId(std::string_view name);
     std::filesystem::path fontFile(uint32_t id) const;
 

@@ -7,6 +7,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/image_size.h"
+#include "engine/assets/system_fonts.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
@@ -649,13 +650,22 @@ TEST(AssetFonts, NamedFontsAndTheDefault) {
     t.write("fonts/Round.ttf", "fake font");
     AssetLibrary lib(t.root);
     EXPECT_EQ(lib.fontId(""), 0u);
-    EXPECT_EQ(lib.fontFile(0), fs::path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    EXPECT_EQ(lib.fontFile(0), fonts::defaultFace());
     uint32_t round = lib.fontId("Round");
     EXPECT_NE(round, 0u);
     EXPECT_EQ(lib.fontId("Round"), round);
     EXPECT_EQ(lib.fontFile(round), t.root / "fonts/Round.ttf");
     EXPECT_EQ(lib.fontId("Missing"), 0u);
     EXPECT_EQ(lib.fontFile(77), lib.fontFile(0));
+}
+
+TEST(AssetFonts, SystemFacesComeFromTheInstalledPackages) {
+    // A wrong path would quietly turn every text back into DejaVu Sans, and Persian into empty boxes.
+    EXPECT_TRUE(fs::is_regular_file(fonts::defaultFace())) << fonts::defaultFace();
+    EXPECT_NE(fonts::defaultFace(), fonts::lastResortFace()) << "no rounded reader face: run scripts/install-deps.sh";
+    ASSERT_EQ(fonts::fallbackFaces().size(), 2u) << "no Arabic-script face: run scripts/install-deps.sh";
+    EXPECT_TRUE(fs::is_regular_file(fonts::fallbackFaces()[0])) << fonts::fallbackFaces()[0];
+    EXPECT_EQ(fonts::fallbackFaces().back(), fonts::lastResortFace());
 }
 
 TEST(AssetLibraryRoot, DefaultRootFollowsTheEnvironment) {

@@ -17,11 +17,12 @@
 #include "engine/assets/asset_library.h"
 #include "engine/backend/sdl/bidi.h"
 #include "engine/backend/sdl/sdl_backend.h"
-#include "engine/render/renderer.h"
+#include "engine/backend/sdl/text_textures.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "engine/render/graphic.h"
+#include "engine/render/renderer.h"
 
 #include "support/counting_allocator.h"
 
@@ -414,6 +415,64 @@ TEST_F(Render, PersianReadsRightToLeft) {
     // A longer phrase with a number renders too.
     show({text("\u0633\u0637\u062D \u06F3 \u0627\u0632 10", {270, 480}, {500, 100}, 40, TextAlign::MiddleCenter)});
     EXPECT_LE(litBox()[0], litBox()[2]);
+}
+
+TEST_F(Render, LettersTheFontLacksAreDrawnInAFallbackFace) {
+    TextTextures tt;
+    const int px = 40;
+    TTF_Font* latin = tt.font(assets.get(), 0, px, 1);
+    ASSERT_NE(latin, nullptr);
+    ASSERT_FALSE(TTF_GlyphIsProvided32(latin, 0x0633)) << "the default face has Arabic letters: no fallback to test";
+    const std::string salam = "\u0633\u0644\u0627\u0645", level = "\u0633\u0637\u062D";
+    TTF_Font* arabic = tt.faceFor(latin, salam, px, 1);
+    ASSERT_NE(arabic, latin);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(arabic, 0x06AF));  // gaf: Persian, not Arabic
+    EXPECT_EQ(tt.faceFor(latin, "Hello 12!", px, 1), latin);
+    EXPECT_EQ(tt.faceFor(latin, salam + "\u200C" + level, px, 1), arabic) << "the zero-width non-joiner needs no glyph";
+
+    auto pick = [&](std::string_view run) { return tt.faceFor(latin, run, px, 1); };
+    auto alpha = [](SDL_Surface* s, int x, int y) {
+        uint32_t v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+        return v >> 24;
+    };
+    using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    // A text all in one face is drawn just as that face alone draws it.
+    const std::pair<std::string, TTF_Font*> whole[] = {{"Hello", latin}, {salam, arabic}, {salam + " " + level, arabic}};
+    for (const auto& [s, face] : whole) {
+        SCOPED_TRACE(s);
+        SurfacePtr got(tt.render(latin, s, 0, TextTextures::Align::Left, pick), SDL_FreeSurface);
+        SurfacePtr want(tt.render(face, s, 0, TextTextures::Align::Left), SDL_FreeSurface);
+        ASSERT_TRUE(got && want);
+        ASSERT_EQ(got->w, want->w);
+        ASSERT_EQ(got->h, want->h);
+        int differing = 0;
+        for (int y = 0; y < got->h; ++y)
+            for (int x = 0; x < got->w; ++x) differing += alpha(got.get(), x, y) != alpha(want.get(), x, y);
+        EXPECT_EQ(differing, 0);
+    }
+
+    // A mixed line: each run in its own face, side by side on one baseline (blending a run onto the line
+    // may round its coverage by a step or two).
+    const std::string latinRun = "Level ";
+    SurfacePtr mixed(tt.render(latin, latinRun + level, 0, TextTextures::Align::Left, pick), SDL_FreeSurface);
+    SurfacePtr left(tt.render(latin, latinRun, 0, TextTextures::Align::Left), SDL_FreeSurface);
+    SurfacePtr right(tt.render(arabic, level, 0, TextTextures::Align::Left), SDL_FreeSurface);
+    ASSERT_TRUE(mixed && left && right);
+    EXPECT_EQ(mixed->w, left->w + right->w);
+    int ascent = std::max(TTF_FontAscent(latin), TTF_FontAscent(arabic));
+    int below = std::max(TTF_FontHeight(latin) - TTF_FontAscent(latin), TTF_FontHeight(arabic) - TTF_FontAscent(arabic));
+    ASSERT_EQ(mixed->h, ascent + below);
+    const std::tuple<SDL_Surface*, TTF_Font*, int> parts[] = {{left.get(), latin, 0}, {right.get(), arabic, left->w}};
+    for (const auto& [part, face, x0] : parts) {
+        int dy = ascent - TTF_FontAscent(face), differing = 0, lit = 0;
+        for (int y = 0; y < part->h; ++y)
+            for (int x = 0; x < part->w; ++x) {
+                differing += std::abs(int(alpha(part, x, y)) - int(alpha(mixed.get(), x0 + x, dy + y))) > 2;
+                lit += alpha(part, x, y) > 128;
+            }
+        EXPECT_GT(lit, 20);
+        EXPECT_EQ(differing, 0) << "the run at x " << x0 << " is not where its face alone puts it";
+    }
 }
 
 TEST_F(Render, TextWrapsToItsWidthAndBreaksAtNewlines) {

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/system_fonts.h"
 #include "engine/backend/sdl/bidi.h"
 #include "engine/core/log.h"
 
 namespace tw {
 namespace {
 
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr uintmax_t kMaxFontBytes = 64u << 20;
 constexpr size_t kMaxOpenFonts = 32;
+// Open fallback faces are cached beside the library's fonts under ids no library hands out.
+constexpr uint32_t kFallbackIds = 0x80000000u;
 constexpr float kStandInRatio = 1.25f;
 
 struct SurfaceDeleter {
@@ -22,21 +24,38 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// One laid-out line: its text and its runs in screen order with their widths.
+// One laid-out line: its text and its runs in screen order with their faces and widths.
 struct Line {
     std::string_view text;
     std::vector<bidi::Run> runs;
+    std::vector<TTF_Font*> faces;
     std::vector<int> widths;
     int width = 0;
 };
 
+// Letters of s the face has no glyph for; spaces and invisible format characters (the Persian
+// zero-width non-joiner among them) are not counted, the shaper hides those.
+size_t missingGlyphs(TTF_Font* f, std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size();) {
+        char32_t c = bidi::decode(s, i);
+        bool invisible = c <= 0x20 || c == 0xAD || c == 0x61C || (c >= 0x200B && c <= 0x200F) ||
+                         (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+        if (!invisible && !TTF_GlyphIsProvided32(f, c)) ++n;
+    }
+    return n;
+}
+
 class Layout {
 public:
-    explicit Layout(TTF_Font* f) : font_(f) {}
+    Layout(TTF_Font* f, const TextTextures::FacePicker& pick) : font_(f), pick_(pick) {}
 
-    void shapeAs(const bidi::Run& r) {
-        TTF_SetFontDirection(font_, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(font_, r.rtl ? (r.hebrew ? "Hebr" : "Arab") : "Zzzz");
+    TTF_Font* faceOf(std::string_view line, const bidi::Run& r) {
+        return pick_ ? pick_(line.substr(r.begin, r.end - r.begin)) : font_;
+    }
+    static void shapeAs(TTF_Font* f, const bidi::Run& r) {
+        TTF_SetFontDirection(f, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(f, r.rtl ? (r.hebrew ? "Hebr" : "Arab") : "Zzzz");
     }
     const char* cstr(std::string_view s) {
         scratch_.assign(s);
@@ -48,17 +67,17 @@ public:
         else
             runs.assign(1, {0, line.size(), false, false});
     }
-    int runWidth(std::string_view line, const bidi::Run& r) {
+    int runWidth(std::string_view line, const bidi::Run& r, TTF_Font* f) {
         if (r.end <= r.begin) return 0;
-        shapeAs(r);
+        shapeAs(f, r);
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font_, cstr(line.substr(r.begin, r.end - r.begin)), &w, &h) != 0) return 0;
+        if (TTF_SizeUTF8(f, cstr(line.substr(r.begin, r.end - r.begin)), &w, &h) != 0) return 0;
         return w;
     }
     int measure(std::string_view line, bool rtl) {
         runsOf(line, rtl, tmpRuns_);
         int w = 0;
-        for (auto& r : tmpRuns_) w += runWidth(line, r);
+        for (auto& r : tmpRuns_) w += runWidth(line, r, faceOf(line, r));
         return w;
     }
     Line line(std::string_view text, bool rtl) {
@@ -66,7 +85,8 @@ public:
         l.text = text;
         runsOf(text, rtl, l.runs);
         for (auto& r : l.runs) {
-            l.widths.push_back(runWidth(text, r));
+            l.faces.push_back(faceOf(text, r));
+            l.widths.push_back(runWidth(text, r, l.faces.back()));
             l.width += l.widths.back();
         }
         return l;
@@ -112,6 +132,7 @@ private:
         return stops[lo];
     }
     TTF_Font* font_;
+    const TextTextures::FacePicker& pick_;
     std::string scratch_;
     std::vector<bidi::Run> tmpRuns_;
 };
@@ -176,22 +197,42 @@ const std::string* TextTextures::fontData(const std::filesystem::path& file) {
 }
 
 TTF_Font* TextTextures::font(AssetLibrary* lib, uint32_t id, int pixels, uint64_t frame) {
+    std::filesystem::path file = lib ? lib->fontFile(id) : fonts::defaultFace();
+    return openFont(id, {file, fonts::defaultFace(), fonts::lastResortFace()}, pixels, frame);
+}
+
+TTF_Font* TextTextures::faceFor(TTF_Font* font, std::string_view run, int pixels, uint64_t frame) {
+    size_t missing = missingGlyphs(font, run);
+    TTF_Font* best = font;
+    const auto& fallbacks = fonts::fallbackFaces();
+    for (size_t k = 0; k < fallbacks.size() && missing > 0; ++k) {
+        TTF_Font* f = openFont(kFallbackIds + uint32_t(k), {fallbacks[k]}, pixels, frame);
+        if (!f || f == font) continue;
+        if (size_t m = missingGlyphs(f, run); m < missing) best = f, missing = m;
+    }
+    return best;
+}
+
+TTF_Font* TextTextures::openFont(uint32_t id, std::initializer_list<std::filesystem::path> files, int pixels,
+                                 uint64_t frame) {
     uint64_t key = (uint64_t(id) << 32) | uint32_t(pixels);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUsed = frame;
         return it->second.font;
     }
-    std::filesystem::path file = lib ? lib->fontFile(id) : std::filesystem::path(kFallbackFont);
+    // The first file that opens; each one that does not is reported once.
     TTF_Font* f = nullptr;
-    for (const std::filesystem::path& candidate : {file, std::filesystem::path(kFallbackFont)}) {
+    std::vector<std::filesystem::path> tried;
+    for (const std::filesystem::path& candidate : files) {
+        if (std::find(tried.begin(), tried.end(), candidate) != tried.end()) continue;
+        tried.push_back(candidate);
         const std::string* data = fontData(candidate);
         SDL_RWops* rw = data ? SDL_RWFromConstMem(data->data(), int(data->size())) : nullptr;
         if (rw) f = TTF_OpenFontRW(rw, 1, pixels);
         if (f) break;
         reportOnce("font:" + candidate.string(),
                    log::cat("Font ", candidate.string(), " cannot be used (", data ? TTF_GetError() : "cannot read it",
-                            ")", candidate == file && file != kFallbackFont ? "; using the default font" : ""));
-        if (candidate == kFallbackFont) break;
+                            ")", candidate != *(files.end() - 1) ? "; using the default font" : ""));
     }
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (fonts_.size() >= kMaxOpenFonts) {
@@ -209,8 +250,9 @@ TTF_Font* TextTextures::font(AssetLibrary* lib, uint32_t id, int pixels, uint64_
     return f;
 }
 
-SDL_Surface* TextTextures::render(TTF_Font* font, std::string_view text, int wrapWidth, Align align) {
-    Layout layout(font);
+SDL_Surface* TextTextures::render(TTF_Font* font, std::string_view text, int wrapWidth, Align align,
+                                  const FacePicker& pick) {
+    Layout layout(font, pick);
     std::vector<Line> lines;
     std::vector<std::string_view> pieces;
     for (size_t start = 0; start <= text.size();) {
@@ -229,13 +271,22 @@ SDL_Surface* TextTextures::render(TTF_Font* font, std::string_view text, int wra
     const SDL_Color white{255, 255, 255, 255};
     // The common case, one run on one line, is SDL_ttf's own surface.
     if (lines.size() == 1 && lines[0].runs.size() == 1 && lines[0].width > 0) {
-        layout.shapeAs(lines[0].runs[0]);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, layout.cstr(lines[0].text), white);
+        TTF_Font* face = lines[0].faces[0];
+        Layout::shapeAs(face, lines[0].runs[0]);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(face, layout.cstr(lines[0].text), white);
         if (s) return s;
     }
     int width = 1;
     for (auto& l : lines) width = std::max(width, l.width);
-    int skip = TTF_FontLineSkip(font), height = std::max(1, TTF_FontHeight(font) + skip * int(lines.size() - 1));
+    // Runs in different faces share one baseline, with room above and below it for the tallest face used.
+    int ascent = 0, below = 0, skip = 0;
+    for (auto& l : lines)
+        for (TTF_Font* f : l.faces) {
+            ascent = std::max(ascent, TTF_FontAscent(f));
+            below = std::max(below, TTF_FontHeight(f) - TTF_FontAscent(f));
+            skip = std::max(skip, TTF_FontLineSkip(f));
+        }
+    int height = std::max(1, ascent + below + skip * int(lines.size() - 1));
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
     // White with no alpha underneath, so blending white glyphs onto it keeps them white at the edges.
@@ -245,12 +296,13 @@ SDL_Surface* TextTextures::render(TTF_Font* font, std::string_view text, int wra
         int x = align == Align::Left ? 0 : align == Align::Center ? (width - l.width) / 2 : width - l.width;
         for (size_t r = 0; r < l.runs.size(); ++r) {
             const bidi::Run& run = l.runs[r];
-            layout.shapeAs(run);
+            TTF_Font* face = l.faces[r];
+            Layout::shapeAs(face, run);
             SurfacePtr s(
-                TTF_RenderUTF8_Blended(font, layout.cstr(l.text.substr(run.begin, run.end - run.begin)), white));
+                TTF_RenderUTF8_Blended(face, layout.cstr(l.text.substr(run.begin, run.end - run.begin)), white));
             if (s) {
                 SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_BLEND);
-                SDL_Rect dst{x, int(i) * skip, s->w, s->h};
+                SDL_Rect dst{x, int(i) * skip + ascent - TTF_FontAscent(face), s->w, s->h};
                 SDL_BlitSurface(s.get(), nullptr, out.get(), &dst);
             }
             x += l.widths[r];
@@ -300,7 +352,8 @@ bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId
     int w = 0, h = 0;
     if (f) {
         ++rendered_;
-        SurfacePtr s(render(f, text, wrapWidth, align));
+        SurfacePtr s(render(f, text, wrapWidth, align,
+                            [&](std::string_view run) { return faceFor(f, run, pixels, frame); }));
         std::string shown(text.substr(0, 40));
         if (!s) {
             reportOnce("text:" + shown, log::cat("Text \"", shown, "\" cannot be rendered (", TTF_GetError(), ")"));

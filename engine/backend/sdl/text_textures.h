@@ -2,11 +2,14 @@
 // Text as white textures (tinted when drawn), one per string, font, pixel size, wrap width and alignment.
 // Lines are broken here and each line is split into directional runs, so that Persian reads right to
 // left with its numbers and Latin words the right way round; HarfBuzz (inside SDL_ttf) shapes each run.
+// A run whose letters the text's font lacks (Persian in a Latin face) is drawn in a fallback face.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,9 +52,15 @@ public:
     void dropTextures();
     void releaseAll();
 
+    // The face a run of text is drawn in: the text's font, or a fallback face that has its letters.
+    using FacePicker = std::function<TTF_Font*(std::string_view run)>;
     // Lays out and renders without caching (white on transparent, ARGB8888); for the cache and for tests.
-    SDL_Surface* render(TTF_Font* font, std::string_view text, int wrapWidth, Align align);
+    // Without a picker every run is drawn in font.
+    SDL_Surface* render(TTF_Font* font, std::string_view text, int wrapWidth, Align align,
+                        const FacePicker& pick = {});
     TTF_Font* font(AssetLibrary* lib, uint32_t id, int pixels, uint64_t frame);
+    // font itself when it has every letter of run; else the fallback face that lacks the fewest.
+    TTF_Font* faceFor(TTF_Font* font, std::string_view run, int pixels, uint64_t frame);
 
     size_t textureCount() const { return lru_.size(); }
     size_t textureBytes() const { return lru_.bytes(); }
@@ -98,6 +107,7 @@ private:
         uint64_t lastUsed = 0;
     };
     const std::string* fontData(const std::filesystem::path& file);
+    TTF_Font* openFont(uint32_t id, std::initializer_list<std::filesystem::path> files, int pixels, uint64_t frame);
     CachedTexture* standIn(const KeyView& k, int& pixels);
     void reportOnce(const std::string& key, const std::string& what);
 
