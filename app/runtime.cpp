@@ -42,6 +42,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 
     assets_ = std::make_unique<AssetLibrary>(
         options_.assetsRoot.empty() ? AssetLibrary::defaultRoot() : options_.assetsRoot, options_.assetLayers);
+    log::info("Assets: ", assets_->root().string());
     world_ = std::make_unique<World>();
     world_->services().store = store_.get();
     world_->services().http = http_.get();

@@ -164,6 +164,7 @@ fs::path AssetLibrary::defaultRoot() {
         fs::path dir = exe.parent_path();
         if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
         if (fs::is_directory(dir / ".." / "assets", ec)) return (dir / ".." / "assets").lexically_normal();
+        if (fs::is_directory(dir / TW_INSTALLED_ASSETS, ec)) return (dir / TW_INSTALLED_ASSETS).lexically_normal();
     }
     return fs::path(TW_SOURCE_DIR) / "assets";
 }

@@ -45,7 +45,9 @@ public:
     ~AssetLibrary() override;
     const std::filesystem::path& root() const { return roots_.front(); }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
-    static std::filesystem::path defaultRoot();  // TW_ASSETS env, next to the executable, or the source tree
+    // TW_ASSETS env, next to the executable, where an install puts them (../share/tumbleward/assets from
+    // the executable), or the source tree.
+    static std::filesystem::path defaultRoot();
 
     // Files by kind and name; nullopt when absent. Names that would leave the kind's folder are refused.
     std::optional<std::filesystem::path> find(AssetKind kind, std::string_view name) const;
