@@ -11,6 +11,11 @@
 #include "engine/assets/system_fonts.h"
 #include "engine/core/log.h"
 
+// Where an install puts the assets, from the binary's folder (CMake passes it for the prefix's layout).
+#ifndef TW_INSTALLED_ASSETS
+#define TW_INSTALLED_ASSETS "../share/tumbleward/assets"
+#endif
+
 namespace tw {
 namespace fs = std::filesystem;
 
