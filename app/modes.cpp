@@ -49,7 +49,9 @@ int runHeadless(const CommandLine& o, std::ostream& err, const ProgramSetup& set
 
 int checkAssets(std::ostream& out, std::ostream& err, const ProgramSetup& setup) {
     AssetLibrary assets(AssetLibrary::defaultRoot(), setup.assetLayers);
-    std::vector<std::string> errors = assets.checkAll();
+    std::vector<std::string> warnings;
+    std::vector<std::string> errors = assets.checkAll(&warnings);
+    for (auto& w : warnings) err << "warning: " << w << "\n";
     for (auto& e : errors) err << e << "\n";
     if (!errors.empty()) {
         err << errors.size() << (errors.size() == 1 ? " asset error\n" : " asset errors\n");

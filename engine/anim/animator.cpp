@@ -18,6 +18,7 @@ void Animator::describe(TypeBuilder<Animator>& t) {
         .field("speed", &Animator::speed)
         .field("keepStateOnDisable", &Animator::keepStateOnDisable)
         .op("Play", &Animator::playByName)
+        .naming("state")
         .op("SetTrigger", &Animator::triggerByName);
 }
 TW_REGISTER(Animator)

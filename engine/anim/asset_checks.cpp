@@ -1,5 +1,5 @@
-// Adds the animator's authoring checks to the asset check: every controller file on its own, and every
-// animator of every scene against the nodes it animates.
+// Adds the animator's authoring checks to the asset check: every controller file on its own, every animator
+// of every scene against the nodes it animates, and the states that code and files play.
 #include "engine/anim/animator.h"
 #include "engine/anim/controller.h"
 #include "engine/assets/asset_library.h"
@@ -8,19 +8,53 @@
 namespace tw {
 namespace {
 
+// Names that clip events pass to operations naming a scene, sound or state.
+void checkEventNames(const AnimatorController& ctrl, const Node& n, AssetLibrary& assets, const std::string& at,
+                     std::vector<std::string>& out) {
+    for (const AnimState& s : ctrl.states)
+        for (const ClipEvent& e : s.clip->events) {
+            auto* name = std::get_if<std::string>(&e.arg);
+            if (!name) continue;
+            for (auto& c : n.components()) {
+                const OpInfo* op = c->typeInfo().op(e.op);
+                if (!op) continue;
+                if (op->argNames.empty()) break;
+                std::string who = at + ": state " + s.name + ": event " + e.op;
+                std::string problem = assets.nameProblem({op->argNames, *name, c.get()}, &n, who);
+                if (!problem.empty()) out.push_back(who + ": " + problem);
+                break;
+            }
+        }
+}
+
 void checkAnimatorsUnder(const Node& n, AssetLibrary& assets, const std::string& scene, std::vector<std::string>& out) {
     for (auto& c : n.components()) {
         auto* a = dynamic_cast<const Animator*>(c.get());
         if (!a || a->controller.empty()) continue;
         auto ctrl = loadController(assets, a->controller.name);
         if (!ctrl) continue;  // reported by the controller check
-        for (auto& e : validateAgainst(*ctrl, n))
-            out.push_back(scene + ": " + n.path() + ": Animator " + a->controller.name + ": " + e);
+        std::string at = scene + ": " + n.path() + ": Animator " + a->controller.name;
+        for (auto& e : validateAgainst(*ctrl, n)) out.push_back(at + ": " + e);
+        checkEventNames(*ctrl, n, assets, at, out);
     }
     for (auto& ch : n.children()) checkAnimatorsUnder(*ch, assets, scene, out);
 }
 
+// A state that code or a file plays must be one of the controller's; an animator without a controller file
+// is left to the other checks.
+std::string stateProblem(AssetLibrary& assets, const Node&, const NameRef& ref) {
+    auto* a = dynamic_cast<const Animator*>(ref.on);
+    if (!a || a->controller.empty()) return {};
+    auto ctrl = loadController(assets, a->controller.name);
+    if (!ctrl) return {};
+    for (const AnimState& s : ctrl->states)
+        if (s.name == ref.name) return {};
+    return "state '" + ref.name + "' is not in controller " + a->controller.name + " of the animator on '" +
+           a->node().path() + "'";
+}
+
 const bool registered = [] {
+    AssetLibrary::addNameCheck("state", stateProblem);
     AssetLibrary::addCheck([](AssetLibrary& assets, std::vector<std::string>& errors) {
         for (auto& name : assets.list(AssetKind::Controller))
             for (auto& e : validateController(assets, name)) errors.push_back(e);

@@ -387,6 +387,36 @@ void AssetLibrary::appendBuildList(const fs::path& file, const std::string& labe
     }
 }
 
+std::vector<std::string> AssetLibrary::readMissingScenes(std::vector<std::string>& errors) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_regular_file(root() / kMissingScenesFile, ec)) return out;  // nothing is missing
+    std::string why;
+    auto text = readFile(root() / kMissingScenesFile, kMaxJsonBytes, &why);
+    if (!text) {
+        errors.push_back(std::string(kMissingScenesFile) + ": " + why);
+        return out;
+    }
+    std::string parseError;
+    auto doc = parseJsonText(*text, kMissingScenesFile, parseError);
+    if (!doc) {
+        errors.push_back(parseError);
+        return out;
+    }
+    if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array() || doc->size() != 1) {
+        errors.push_back(std::string(kMissingScenesFile) + ": expected { \"scenes\": [names] }");
+        return out;
+    }
+    for (auto& e : (*doc)["scenes"]) {
+        if (!e.is_string()) {
+            errors.push_back(std::string(kMissingScenesFile) + ": expected a scene name, got " + e.dump());
+            continue;
+        }
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
 bool AssetLibrary::loadBuildList() {
     std::vector<std::string> errors;
     build_ = readBuildList(&errors);

@@ -5,6 +5,7 @@
 //   sprites/<game>/<name>.svg|.png            sounds/<name>.wav|.ogg
 //   fonts/<name>.ttf (else the default face)       text/<name>.xml|.txt|.json (packaged texts)
 //   build.json                                the build list: scene name -> build position
+//   missing_scenes.json                       scenes that code or files name but that are not made yet
 // Names are paths below the kind's folder without the suffix ("Hospital/HospitalLevel", "hospital/sponge").
 // Further roots may be layered after the first (the engine's test scenes over the game's assets): a name is
 // found in the first root that has it, and each root's build list is appended to the ones before.
@@ -21,10 +22,12 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
 namespace tw {
@@ -90,11 +93,21 @@ public:
                             std::vector<std::string>* errors = nullptr);
 
     // Loads every scene, prefab and controller and reports each authoring error as "file: item: problem".
-    std::vector<std::string> checkAll();
+    // Scenes named although they are on the known-missing list are no error; each such scene, with who names
+    // it, goes to warnings.
+    std::vector<std::string> checkAll(std::vector<std::string>* warnings = nullptr);
     // Extra checks run by checkAll (e.g. animator controllers checked by the animation code); register once
     // from a static initialiser. Each appends "file: item: problem" lines.
     using Check = std::function<void(AssetLibrary& scratch, std::vector<std::string>& errors)>;
     static void addCheck(Check check);
+    // Checks of names by kind ("sound", "state"): "" when the name is fine, else the problem. at: the node whose
+    // component uses the name. Scene names are checked by the library itself. Register from a static initialiser.
+    using NameCheck = std::function<std::string(AssetLibrary& assets, const Node& at, const NameRef& ref)>;
+    static void addNameCheck(const std::string& kind, NameCheck check);
+    // The problem with a name that who ("file: node: Type") uses, or "" when there is none. A scene on the
+    // known-missing list is fine while the check runs; who is kept for its warning. Without at (a name that
+    // code uses apart from any node) only scene names are checked.
+    std::string nameProblem(const NameRef& ref, const Node* at, const std::string& who);
 
     // "scenes/Engine/EngineTest.scene.json": a file below the root as error messages name it.
     std::string displayPath(const std::filesystem::path& file) const;
@@ -111,11 +124,15 @@ private:
     std::vector<std::string> readBuildList(std::vector<std::string>* errors);
     void appendBuildList(const std::filesystem::path& file, const std::string& label, std::vector<std::string>& out,
                          std::vector<std::string>* errors);
+    std::vector<std::string> readMissingScenes(std::vector<std::string>& errors);
+    void reportMissingScenes(std::vector<std::string>& errors, std::vector<std::string>* warnings);
     const nlohmann::json* parsedJson(AssetKind kind, std::string_view name, std::string* error);
     const std::map<std::string, std::vector<std::string>, std::less<>>& sceneIndex();
     std::vector<std::filesystem::path> roots_;  // never empty
     std::vector<std::string> build_;
     bool buildLoaded_ = false;
+    std::vector<std::string> missingScenes_;                 // the known-missing list, read by checkAll
+    std::map<std::string, std::set<std::string>> namedMissing_;  // known-missing scene -> who names it
     struct CachedJson {
         std::unique_ptr<nlohmann::json> doc;  // null when missing or malformed
         std::string error;

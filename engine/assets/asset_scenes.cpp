@@ -1,5 +1,7 @@
 // Scenes and prefabs from files, and the asset check.
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/assets/asset_library.h"
@@ -15,7 +17,60 @@ std::string folderOf(const std::string& name) {
     return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
+std::map<std::string, std::vector<AssetLibrary::NameCheck>>& nameChecks() {
+    static std::map<std::string, std::vector<AssetLibrary::NameCheck>> c;
+    return c;
+}
+
 }  // namespace
+
+void AssetLibrary::addNameCheck(const std::string& kind, NameCheck check) {
+    nameChecks()[kind].push_back(std::move(check));
+}
+
+std::string AssetLibrary::nameProblem(const NameRef& ref, const Node* at, const std::string& who) {
+    if (ref.name.empty()) return {};
+    if (ref.kind == "scene") {
+        bool file = sceneFullName(ref.name).has_value();
+        bool built = buildIndex(ref.name) >= 0;
+        if (file && built) return {};
+        if (!file && std::find(missingScenes_.begin(), missingScenes_.end(), ref.name) != missingScenes_.end()) {
+            namedMissing_[ref.name].insert(who);
+            return {};
+        }
+        if (!file) return "scene '" + ref.name + "' has no file scenes/<Context>/" + ref.name + ".scene.json";
+        return "scene '" + ref.name + "' is not in the build list";
+    }
+    auto it = nameChecks().find(ref.kind);
+    if (!at || it == nameChecks().end()) return {};
+    for (auto& check : it->second)
+        if (std::string problem = check(*this, *at, ref); !problem.empty()) return problem;
+    return {};
+}
+
+void AssetLibrary::reportMissingScenes(std::vector<std::string>& errors, std::vector<std::string>* warnings) {
+    // The list only shrinks: a scene that has been made, or that nothing names any more, must leave it.
+    for (auto& name : missingScenes_) {
+        std::string at = std::string(kMissingScenesFile) + ": scene '" + name + "'";
+        if (auto full = sceneFullName(name)) {
+            errors.push_back(at + " exists (scenes/" + *full + ".scene.json); take it off the list");
+            continue;
+        }
+        auto named = namedMissing_.find(name);
+        if (named == namedMissing_.end()) {
+            errors.push_back(at + " is named by nothing; take it off the list");
+            continue;
+        }
+        if (!warnings) continue;
+        std::string line = at + " is not made yet; named by ";
+        bool first = true;
+        for (auto& who : named->second) {
+            line += (first ? "" : ", ") + who;
+            first = false;
+        }
+        warnings->push_back(line);
+    }
+}
 
 bool AssetLibrary::buildScene(World& world, const std::string& name) {
     auto full = sceneFullName(name);
@@ -60,12 +115,13 @@ Node* AssetLibrary::instantiatePrefab(World& world, std::string_view name, Node*
     return root;
 }
 
-std::vector<std::string> AssetLibrary::checkAll() {
+std::vector<std::string> AssetLibrary::checkAll(std::vector<std::string>* warnings) {
     std::vector<std::string> out;
     // A fresh view of the same files: interned ids and caches of the running game stay as they are.
     AssetLibrary scratch(Quiet{}, roots_);
     scratch.build_ = scratch.readBuildList(&out);
     scratch.buildLoaded_ = true;
+    scratch.missingScenes_ = scratch.readMissingScenes(out);
 
     const auto& index = scratch.sceneIndex();
     for (auto& [bare, fulls] : index)
@@ -104,6 +160,7 @@ std::vector<std::string> AssetLibrary::checkAll() {
             if (!scratch.parsedJson(kind, name, &why)) out.push_back(why);
         }
     for (auto& check : registeredAssetChecks()) check(scratch, out);
+    scratch.reportMissingScenes(out, warnings);
 
     // A prefab's fault shows up in every scene that uses it; report it once.
     std::set<std::string> seen;

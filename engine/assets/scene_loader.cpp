@@ -60,16 +60,17 @@ SceneLoader::SceneLoader(AssetLibrary& lib, World& world, bool checking)
 
 SceneLoader::~SceneLoader() = default;
 
-void SceneLoader::error(const std::string& message) {
+std::string SceneLoader::errorPrefix() const {
     std::string s = where_.frame ? where_.frame->file : std::string("?");
     if (!where_.node.empty()) s += ": " + where_.node;
     if (!where_.component.empty()) {
         s += ": " + where_.component;
         if (!where_.field.empty()) s += "." + where_.field;
     }
-    s += ": " + message;
-    rawError(s);
+    return s;
 }
+
+void SceneLoader::error(const std::string& message) { rawError(errorPrefix() + ": " + message); }
 
 void SceneLoader::rawError(const std::string& line) {
     if (!seen_.insert(line).second) return;  // a prefab used twice reports its faults once
@@ -89,6 +90,39 @@ void SceneLoader::checkAsset(const std::string& kind, const std::string& name) {
 
 void SceneLoader::checkOperation(const std::string& targetPath, const std::string& component, const std::string& op) {
     opChecks_.push_back({targetPath, component, op, where_, loading_, where_.field});
+}
+
+void SceneLoader::checkName(const std::string& kind, const std::string& name, const Component* on) {
+    if (checking_ && on) nameChecks_.push_back({{kind, name, on}, where_});
+}
+
+// The names the built components' code uses, and those that their fields and bindings gave (checking only:
+// a running game meets a bad name when it uses it).
+void SceneLoader::checkNames() {
+    for (auto& c : nameChecks_) {
+        where_ = c.where;
+        std::string problem = lib_.nameProblem(c.ref, &c.ref.on->node(), errorPrefix());
+        if (!problem.empty()) error(problem);
+    }
+    nameChecks_.clear();
+    // Code names often follow the node's name, which an instance replaces: a prefab's are checked in the
+    // scenes that use it.
+    Frame* top = frames_.empty() ? nullptr : &frames_.front();
+    if (!top || !top->scene) return;
+    for (auto& ref : newRoots_)
+        if (Node* r = ref.get()) checkCodeNames(*r, top);
+}
+
+void SceneLoader::checkCodeNames(const Node& n, Frame* frame) {
+    for (auto& c : n.components()) {
+        if (c->destroyed()) continue;
+        where_ = {frame, n.path(), c->typeName(), {}};
+        for (const NameRef& ref : c->typeInfo().namesUsed(*c)) {
+            std::string problem = lib_.nameProblem(ref, &n, errorPrefix());
+            if (!problem.empty()) error(problem);
+        }
+    }
+    for (auto& ch : n.children()) checkCodeNames(*ch, frame);
 }
 
 bool SceneLoader::takeNodeBudget() {
@@ -529,6 +563,7 @@ void SceneLoader::finish(bool activate) {
         }
     }
     opChecks_.clear();
+    if (checking_) checkNames();
     where_ = {};
     if (activate)
         for (auto& ref : newRoots_)

@@ -13,6 +13,7 @@
 namespace tw {
 
 const std::vector<AssetLibrary::Check>& registeredAssetChecks();
+inline constexpr const char* kMissingScenesFile = "missing_scenes.json";  // the known-missing list
 // Parses a data file's text (comments allowed); null with "<shown>:<line>:<column>: malformed JSON: ..." in error.
 std::unique_ptr<nlohmann::json> parseJsonText(const std::string& text, const std::string& shown, std::string& error);
 
@@ -38,6 +39,7 @@ public:
     void deferNode(const std::string& path, std::function<void(Node*)> assign) override;
     void checkAsset(const std::string& kind, const std::string& name) override;
     void checkOperation(const std::string& targetPath, const std::string& component, const std::string& op) override;
+    void checkName(const std::string& kind, const std::string& name, const Component* on) override;
 
 private:
     // A file being built: paths in it resolve from the scene roots (root == nullptr, scene) or from its root.
@@ -63,6 +65,10 @@ private:
         Component* owner = nullptr;
         std::string field;
     };
+    struct NameCheck {
+        NameRef ref;
+        Where where;
+    };
     // Plain: a node of a file. Instance: keys of a prefab instance, applied to its root. Override: an entry of
     // "overrides". The last two also take component selectors ("Image", "Image#1").
     enum class Mode { Plain, Instance, Override };
@@ -79,6 +85,9 @@ private:
     bool leftToScenes(const std::string& path) const;
     bool takeNodeBudget();
     void rawError(const std::string& line);
+    std::string errorPrefix() const;  // "<file>: <node path>: <component>.<field>" of where_
+    void checkNames();
+    void checkCodeNames(const Node& n, Frame* frame);
 
     AssetLibrary& lib_;
     World& world_;
@@ -90,6 +99,7 @@ private:
     Component* loading_ = nullptr;
     std::vector<Deferred> deferred_;
     std::vector<OpCheck> opChecks_;
+    std::vector<NameCheck> nameChecks_;
     std::vector<NodeRef> newRoots_;
     std::vector<std::string> errors_;
     std::set<std::string> seen_;

@@ -189,6 +189,13 @@ const OpInfo* offeredOp(const Component& c, std::string_view n) {
     return o && (!o->offered || o->offered(c)) ? o : nullptr;
 }
 
+std::vector<NameRef> TypeInfo::namesUsed(const Component& c) const {
+    std::vector<NameRef> out;
+    if (base) out = base->namesUsed(c);
+    for (auto& u : uses) u(c, out);
+    return out;
+}
+
 TypeRegistry& TypeRegistry::instance() {
     static TypeRegistry r;
     return r;

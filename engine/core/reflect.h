@@ -60,6 +60,8 @@ public:
     // reports bindings whose operation does not exist.
     virtual void checkOperation(const std::string& /*targetPath*/, const std::string& /*component*/,
                                 const std::string& /*op*/) {}
+    // A text that names a scene, sound or animator state (see NameRef); the asset check verifies it.
+    virtual void checkName(const std::string& /*kind*/, const std::string& /*name*/, const Component* /*on*/) {}
 };
 
 // Maps nodes of an original subtree to their copies during instantiate; outside nodes map to themselves.
@@ -93,7 +95,18 @@ struct OpInfo {
     std::string argKind;  // "", "bool", "int", "float", "text", "node"
     std::function<void(Component&, const OpArg&)> call;
     OfferedOn offered;
+    std::string argNames;  // what a text argument names: "scene", "sound", "state" (of this component) or ""
 };
+
+// A name that code or a file uses: kind "scene" (a scene of the build list), "sound" (one of the game's sound
+// manager names) or "state" (a state of the controller of the animator on).
+struct NameRef {
+    std::string kind;
+    std::string name;
+    const Component* on = nullptr;
+};
+// The names a component's code uses, declared beside its fields so that the asset check can verify them.
+using NameUses = std::function<void(const Component&, std::vector<NameRef>&)>;
 
 struct TypeInfo {
     std::string name;                // the first of names
@@ -102,6 +115,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    std::vector<NameUses> uses;
     const TypeInfo* base = nullptr;
     bool isBase(const TypeInfo& other) const;
     bool hasName(std::string_view n) const;
@@ -110,6 +124,8 @@ struct TypeInfo {
     const OpInfo* op(std::string_view n) const;
     // Every field of this type and its bases, base first.
     void forEachField(const std::function<void(const FieldInfo&)>& f) const;
+    // The names c's code uses, by this type and its bases.
+    std::vector<NameRef> namesUsed(const Component& c) const;
 };
 
 // The field or operation n as c offers it; nullptr when its type has none or does not offer it on c.
@@ -177,6 +193,12 @@ public:
     TypeBuilder& base();
     // Fields and operations that `describe` adds are offered only on components where `offered` holds.
     TypeBuilder& offeredWhen(OfferedOn offered, const std::function<void(TypeBuilder&)>& describe);
+    // The last operation's text argument names a scene, sound or state: .op("LoadScene", ...).naming("scene").
+    TypeBuilder& naming(const char* kind);
+    // Names the code uses: f(const T&, std::vector<NameRef>&) adds them (scenes it loads, sounds it plays,
+    // states it plays on its animators).
+    template <class F>
+    TypeBuilder& uses(F f);
     TypeInfo& info() { return info_; }
 
 private:

@@ -297,7 +297,7 @@ constexpr const char* argKind() {
 template <class T>
 template <class R>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)()) {
-    info_.ops.push_back({name, "", [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }, {}});
+    info_.ops.push_back({name, "", [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }, {}, {}});
     return *this;
 }
 
@@ -316,6 +316,7 @@ TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
                                  }
                                  (static_cast<T&>(c).*fn)(target);
                              },
+                             {},
                              {}});
         return *this;
     }
@@ -328,6 +329,7 @@ TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
                              }
                              (static_cast<T&>(c).*fn)(value);
                          },
+                         {},
                          {}});
     return *this;
 }
@@ -346,6 +348,19 @@ TypeBuilder<T>& TypeBuilder<T>::offeredWhen(OfferedOn offered, const std::functi
     describe(*this);
     for (size_t i = fields; i < info_.fields.size(); ++i) info_.fields[i].offered = offered;
     for (size_t i = ops; i < info_.ops.size(); ++i) info_.ops[i].offered = offered;
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::naming(const char* kind) {
+    if (!info_.ops.empty()) info_.ops.back().argNames = kind;
+    return *this;
+}
+
+template <class T>
+template <class F>
+TypeBuilder<T>& TypeBuilder<T>::uses(F f) {
+    info_.uses.push_back([f](const Component& c, std::vector<NameRef>& out) { f(static_cast<const T&>(c), out); });
     return *this;
 }
 

@@ -98,6 +98,8 @@ struct FieldCodec<OpBinding> {
                 ctx.deferNode(*path, [&v](Node* argNode) {
                     if (argNode) v.arg = NodeRef(argNode);
                 });
+            else if (path && !op->argNames.empty())
+                ctx.checkName(op->argNames, *path, c);
         });
     }
     static void copy(const OpBinding& s, OpBinding& d, const CloneMap& map) {

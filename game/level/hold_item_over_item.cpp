@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
+#include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
 
 namespace tw::game {
@@ -77,6 +78,11 @@ void HoldItemOverItemBase::describe(TypeBuilder<HoldItemOverItemBase>& t) {
         .field("itemDoneMark", &H::finishing, &HoldFinishing::itemDoneMark)
         .op("StopHoldingItem", &H::StopHoldingItem)
         .op("SetItemAwake", &H::SetItemAwake);
+    t.uses([](const H& h, std::vector<NameRef>& out) {
+        usesSounds(out, {"SmallParticle", "BigParticle", h.effects.soundName});
+        usesStates(out, h.checkIcon(), {"CheckIconFinished", "CheckIconVisible", "CheckIconInvis"});
+        usesStates(out, h.doneMark(), {"ItemDoneAnimation"});
+    });
 }
 TW_REGISTER_GAME_CLASS(HoldItemOverItemBase, "HoldItemOverItem")
 

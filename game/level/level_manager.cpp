@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/tool_behaviour.h"
+#include "game/shell/name_uses.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/variant_table.h"
@@ -75,6 +76,11 @@ void LevelManagerBase::describe(TypeBuilder<LevelManagerBase>& t) {
         .op("NextPatientButtonClicked", &LevelManagerBase::NextPatientButtonClicked)
         .op("ToggleTurnHandButton", &LevelManagerBase::ToggleTurnHandButton)
         .op("PlayClockAnimation", &LevelManagerBase::PlayClockAnimation);
+    t.uses([](const LevelManagerBase& l, std::vector<NameRef>& out) {
+        usesScenes(out, {variant(l.game()).nextPatientScene});
+        usesSounds(out, {"BigParticle", "SmallClockSound"});
+        usesStates(out, l.handAnimator.get(), {"BackToFrontTurn", "FrontToBackTurn"});
+    });
 }
 
 void LevelManagerBase::awake() { created_ = createLevel(); }

@@ -9,6 +9,7 @@
 #include "game/meta/scroll_rect_snap_controller.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
+#include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/per_game.h"
 
@@ -57,6 +58,10 @@ void LevelSelectManagerBase::describe(TypeBuilder<LevelSelectManagerBase>& t) {
         .op("ShowVideoRewardPopup", &L::ShowVideoRewardPopup)
         .op("CloseVideoRewardPopup", &L::CloseVideoRewardPopup)
         .op("ShowVideoReward", &L::ShowVideoReward);
+    t.uses([](const L& l, std::vector<NameRef>& out) {
+        usesScenes(out, {l.traits().levelScene});
+        usesSounds(out, {"CharacterUnlockedSound", "WrongFruitBlenderedSound", "CharacterSelected"});
+    });
 }
 
 LevelSelectManagerBase* LevelSelectManagerBase::inScene(World& world, GameId game) {

@@ -14,6 +14,7 @@
 #include "game/meta/level_select_manager.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
+#include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/per_game.h"
 
@@ -99,6 +100,10 @@ void ScrollRectSnapControllerBase::describe(TypeBuilder<ScrollRectSnapController
         .op("SetButtonActive", &S::setButtonActiveAt)
         .op("SetButtonInactive", &S::setButtonInactiveAt)
         .op("SelectCharacter", &S::SelectCharacter);
+    t.uses([](const S& s, std::vector<NameRef>& out) {
+        usesScenes(out, {s.traits().levelScene});
+        usesSounds(out, {"ButtonClick", "CharacterSelected"});
+    });
 }
 
 // ---- Set-up -----------------------------------------------------------------------------------------------------

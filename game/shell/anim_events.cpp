@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/shell/intro_loading.h"
 #include "game/shell/menu_manager.h"
+#include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/variant_table.h"
 #include "platform/platform.h"
@@ -111,7 +112,7 @@ void AnimEventsBase::describe(TypeBuilder<AnimEventsBase>& t) {
             .field("thermometerText", &A::thermometerText)
             .op("AddValueToThemometer", &A::AddValueToThemometer);
     });
-    t.offeredWhen(when(&X::playSound), [](auto& b) { b.op("PlaySound", &A::PlaySound); });
+    t.offeredWhen(when(&X::playSound), [](auto& b) { b.op("PlaySound", &A::PlaySound).naming("sound"); });
     t.offeredWhen(when(&X::drawingOrder), [](auto& b) { b.op("SetOrderInLayer", &A::SetOrderInLayer); });
     t.offeredWhen(when(&X::popupsByIndex), [](auto& b) { b.op("OpenPopup", &A::OpenPopup); });
     t.offeredWhen(when(&X::transparentPicture), [](auto& b) {
@@ -124,9 +125,15 @@ void AnimEventsBase::describe(TypeBuilder<AnimEventsBase>& t) {
             .op("StopBurgijaSound", &A::StopBurgijaSound)
             .op("PlayVadjenjeZuba", &A::PlayVadjenjeZuba);
     });
-    t.offeredWhen(when(&X::stopSound), [](auto& b) { b.op("StopSound", &A::StopSound); });
+    t.offeredWhen(when(&X::stopSound), [](auto& b) { b.op("StopSound", &A::StopSound).naming("sound"); });
     t.offeredWhen(when(&X::animatorSwitchOff),
                   [](auto& b) { b.op("TurnOffAnimatorComponent", &A::TurnOffAnimatorComponent); });
+    t.uses([](const A& a, std::vector<NameRef>& out) {
+        const GameVariant& v = variant(gameOf(a));
+        usesScenes(out, {v.scenes.loading});
+        usesSounds(out, {"ButtonClick"});
+        if (v.animEvents.drillAndToothSounds) usesSounds(out, {"BlanketSound", "ThermometerSound"});
+    });
 }
 
 TW_REGISTER_GAME_CLASS(AnimEventsBase, "AnimEvents")

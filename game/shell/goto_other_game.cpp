@@ -9,7 +9,7 @@
 
 namespace tw::game {
 
-void GotoOtherGame::describe(TypeBuilder<GotoOtherGame>& t) { t.op("LoadOtherGame", &GotoOtherGame::LoadOtherGame); }
+void GotoOtherGame::describe(TypeBuilder<GotoOtherGame>& t) { t.op("LoadOtherGame", &GotoOtherGame::LoadOtherGame).naming("scene"); }
 
 void GotoOtherGame::LoadOtherGame(std::string levelName) {
     SceneSource* scenes = world().sceneSource();

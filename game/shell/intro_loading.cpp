@@ -1,4 +1,5 @@
 #include "game/shell/intro_loading.h"
+#include "game/shell/name_uses.h"
 
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
@@ -29,6 +30,11 @@ void requestLoadingFor(World& world, GameId game) { world.state<LoadingRequest>(
 void IntroLoadingBase::describe(TypeBuilder<IntroLoadingBase>& t) {
     t.field("autoLoadDelay", &IntroLoadingBase::autoLoadDelay)
         .op("LoadSpashScreen", &IntroLoadingBase::LoadSpashScreen);
+    t.uses([](const IntroLoadingBase& l, std::vector<NameRef>& out) {
+        for (GameId g : kAllGames)
+            if (g == l.game() || variant(g).scenes.loading == variant(l.game()).scenes.loading)
+                usesScenes(out, {variant(g).scenes.splash});
+    });
 }
 
 void IntroLoadingBase::start() {

@@ -15,6 +15,7 @@
 #include "game/meta/rate.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu.h"
+#include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
@@ -120,9 +121,13 @@ void MenuManagerBase::describe(TypeBuilder<MenuManagerBase>& t) {
         .op("EnableObject", &MenuManagerBase::EnableObject)
         .op("DisableObject", &MenuManagerBase::DisableObject)
         .op("LoadScene", &MenuManagerBase::LoadScene)
+        .naming("scene")
         .op("LoadSceneAsync", &MenuManagerBase::LoadSceneAsync)
+        .naming("scene")
         .op("OpenLevelScene", &MenuManagerBase::OpenLevelScene)
+        .naming("scene")
         .op("LoadSceneWithLoading", &MenuManagerBase::LoadSceneWithLoading)
+        .naming("scene")
         .op("ShowMessage", &MenuManagerBase::ShowMessage)
         .op("ShowPopUpMessageTitleText", &MenuManagerBase::ShowPopUpMessageTitleText)
         .op("ShowPopUpDialogTitleText", &MenuManagerBase::ShowPopUpDialogTitleText)
@@ -143,6 +148,15 @@ void MenuManagerBase::describe(TypeBuilder<MenuManagerBase>& t) {
         .op("ShowPopUpExit", &MenuManagerBase::ExitPopUpShow)
         .op("ExitPopUpHide", &MenuManagerBase::ExitPopUpHide)
         .op("HidPopUpExit", &MenuManagerBase::ExitPopUpHide);
+    t.uses([](const MenuManagerBase& m, std::vector<NameRef>& out) {
+        const GameVariant& v = variant(m.game());
+        usesScenes(out, {v.scenes.mainMenu, v.scenes.characterSelect, v.nextPatientScene});
+        if (v.leave == LeaveAction::BackToDentistSplash) usesScenes(out, {variant(GameId::Dentist).scenes.splash});
+        usesSounds(out, {"ButtonClick"});
+        if (m.traits().playMusicOnMainMenu) usesSounds(out, {"Music"});
+        usesStates(out, m.scenes.curtainAnimator(),
+                   {SceneTransition::kLoadingArriving, SceneTransition::kLoadingDeparting});
+    });
 }
 
 MenuManagerBase* MenuManagerBase::of(World& world) {

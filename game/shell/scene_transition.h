@@ -37,9 +37,9 @@ public:
     bool curtainRunning() const;
     void setCurtainBlocksInput(bool block);
     bool curtainBlocksInput() const;
+    Animator* curtainAnimator() const;  // on the loading holder's first child; nullptr when there is none
 
 private:
-    Animator* curtainAnimator() const;
     Task curtainSequence(std::string sceneName);
     Task arrivalSequence();
 

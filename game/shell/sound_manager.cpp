@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/assets/asset_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
@@ -214,7 +215,9 @@ void SoundManagerBase::describe(TypeBuilder<SoundManagerBase>& t) {
         .field("musicOnImageHolder", &SoundManagerBase::musicOnImageHolder)
         .field("musicOnSprite", &SoundManagerBase::musicOnSprite)
         .op("PlaySound", &SoundManagerBase::PlaySound)
+        .naming("sound")
         .op("StopSound", &SoundManagerBase::StopSound)
+        .naming("sound")
         .op("ToggleSound", &SoundManagerBase::ToggleSound);
 }
 
@@ -341,6 +344,17 @@ void SoundManagerBase::onDestroy() {
     if (listener_) world().removeSceneLoadedListener(listener_);
     listener_ = 0;
 }
+
+// The asset check: a sound named by a file or by code must be one of its game's sound names. Nodes of no
+// game (engine scenes, shared prefabs on their own) play nothing and are not checked.
+const bool soundNamesChecked = [] {
+    AssetLibrary::addNameCheck("sound", [](AssetLibrary&, const Node& at, const NameRef& ref) -> std::string {
+        auto g = gameFromContext(at.context());
+        if (!g || knowsSound(*g, ref.name)) return {};
+        return "sound '" + ref.name + "' is not one of the " + std::string(contextName(*g)) + " game's sound names";
+    });
+    return true;
+}();
 
 TW_REGISTER_GAME_CLASS(SoundManagerBase, "SoundManager")
 

@@ -1,4 +1,5 @@
 #include "game/shell/splash_scene.h"
+#include "game/shell/name_uses.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,6 +20,9 @@ void SplashSceneBase::describe(TypeBuilder<SplashSceneBase>& t) {
         .field("progressBar", &SplashSceneBase::progressBar)
         .field("myProgress", &SplashSceneBase::myProgress)
         .field("sceneToLoad", &SplashSceneBase::sceneToLoad);
+    t.uses([](const SplashSceneBase& s, std::vector<NameRef>& out) {
+        usesScenes(out, {s.sceneToLoad.empty() ? variant(s.game()).scenes.mainMenu : std::string_view(s.sceneToLoad)});
+    });
 }
 
 void SplashSceneBase::start() {
