@@ -79,9 +79,22 @@ void HoldItemOverItemBase::describe(TypeBuilder<HoldItemOverItemBase>& t) {
         .op("StopHoldingItem", &H::StopHoldingItem)
         .op("SetItemAwake", &H::SetItemAwake);
     t.uses([](const H& h, std::vector<NameRef>& out) {
+        const HoldVisuals& v = h.visuals;
         usesSounds(out, {"SmallParticle", "BigParticle", h.effects.soundName});
         usesStates(out, h.checkIcon(), {"CheckIconFinished", "CheckIconVisible", "CheckIconInvis"});
         usesStates(out, h.doneMark(), {"ItemDoneAnimation"});
+        std::string idle = h.node().name() + "Idle";
+        if (v.itemAnimatedWhenOverItem) usesStates(out, v.anim.get(), {idle, v.animationName});
+        if (v.playAnimationWhenGrabbed) usesStates(out, v.anim.get(), {idle, v.grabbedAnimationName});
+        if (v.showAdditionalItem && v.additionalObjectHolder) {
+            std::string companion = v.additionalObjectHolder->name();
+            usesStates(out, h.companion(), {companion + "Show", companion + "Hide"});
+        }
+        const HoldPrerequisites& p = h.prerequisites;
+        if (p.itemNeedsToBeDoneBeforeThisOne && p.itemThatNeedToBeDone) {
+            const HoldItemOverItemBase& before = *p.itemThatNeedToBeDone;
+            usesStates(out, before.visuals.anim.get(), {before.node().name() + "Idle"});
+        }
     });
 }
 TW_REGISTER_GAME_CLASS(HoldItemOverItemBase, "HoldItemOverItem")

@@ -80,6 +80,11 @@ void LevelManagerBase::describe(TypeBuilder<LevelManagerBase>& t) {
         usesScenes(out, {variant(l.game()).nextPatientScene});
         usesSounds(out, {"BigParticle", "SmallClockSound"});
         usesStates(out, l.handAnimator.get(), {"BackToFrontTurn", "FrontToBackTurn"});
+        usesStates(out, l.phasesAnimator.get(), {"Phase1To2", "Phase2To3", "Phase3To4", "Phase3To2", "Phase2To1"});
+        usesStates(out, firstChildAnimator(l.clockAnimationHolder), {"SmallClockActive"});
+        usesStates(out, firstChildAnimator(l.settingsButtonHolder), {"OpenSettings", "CloseSettings"});
+        for (const NodeRef& marker : l.finishedItemsMarkers)
+            if (Node* n = marker.get()) usesStates(out, n->get<Animator>(), {"ItemNotDone", "ItemDoneAnimation"});
     });
 }
 
