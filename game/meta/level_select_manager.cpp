@@ -61,6 +61,8 @@ void LevelSelectManagerBase::describe(TypeBuilder<LevelSelectManagerBase>& t) {
     t.uses([](const L& l, std::vector<NameRef>& out) {
         usesScenes(out, {l.traits().levelScene});
         usesSounds(out, {"CharacterUnlockedSound", "WrongFruitBlenderedSound", "CharacterSelected"});
+        for (int i = 0; i < int(l.listOfLevels.size()); ++i)
+            if (Node* card = l.card(i)) usesStates(out, card->get<Animator>(), {kSelectedState, kLockedState, kUnlockedState});
     });
 }
 

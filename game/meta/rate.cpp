@@ -10,6 +10,7 @@
 #include "game/meta/node_search.h"
 #include "game/meta/popups.h"
 #include "game/meta/store_link.h"
+#include "game/shell/name_uses.h"
 #include "game/variants/per_game.h"
 #include "game/variants/store_keys.h"
 #include "platform/platform.h"
@@ -35,6 +36,9 @@ void RateBase::describe(TypeBuilder<RateBase>& t) {
         .op("NoThanks", &RateBase::NoThanks);
     t.offeredWhen([](const Component& c) { return kOffersShowRateMenu[gameOf(c)]; },
                   [](auto& b) { b.op("ShowRateMenu", &RateBase::ShowRateMenu); });
+    t.uses([](const RateBase& r, std::vector<NameRef>& out) {
+        if (kOffersShowRateMenu[gameOf(r)]) usesStates(out, r.get<Animator>(), {"Open"});
+    });
 }
 
 Node* RateBase::star(int n) const {

@@ -12,6 +12,7 @@
 #include "game/variants/game_class.h"
 
 namespace tw {
+class Animator;
 class World;
 }
 
