@@ -91,6 +91,8 @@ TEST(CheckAssets, EachNameThatReachesNothingFailsNamingFileAndItem) {
          "scenes/Hospital/Main.scene.json: Root: Button.onClick: no component of node 'Root' has an operation "
          "'NoSuchOp'"},
         {"event_operation_unknown", "state Idle: event NoSuchOp: no component on 'Root' has this operation"},
+        {"unused_controller_operation_unknown",
+         "animators/Hospital/Unused.controller.json: state Idle: event NoSuchOp: no behaviour has this operation"},
         {"listed_scene_exists", "missing_scenes.json: scene 'Second' exists (scenes/Hospital/Second.scene.json)"},
         {"listed_scene_named_by_nothing", "missing_scenes.json: scene 'Ghost' is named by nothing"},
     };
