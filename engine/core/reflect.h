@@ -10,6 +10,10 @@
 //       void Spin();
 //       static void describe(tw::TypeBuilder<Spinner>& t) {
 //           t.field("speed", &Spinner::speed).field("target", &Spinner::target).op("Spin", &Spinner::Spin);
+//           t.op("Load", &Spinner::Load).naming("scene");  // its text argument names a scene
+//           t.uses([](const Spinner& s, std::vector<tw::NameRef>& out) {  // names the code itself uses
+//               out.push_back({"state", "Spinning", s.target ? s.target->get<tw::Animator>() : nullptr});
+//           });
 //       }
 //   };
 //   TW_REGISTER(Spinner)                  // in the .cpp; name in files: "Spinner"
