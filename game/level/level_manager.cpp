@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
 #include "engine/ui/image.h"
+#include "game/level/hold_traits.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/tool_behaviour.h"
 #include "game/shell/name_uses.h"
@@ -85,6 +86,13 @@ void LevelManagerBase::describe(TypeBuilder<LevelManagerBase>& t) {
         usesStates(out, firstChildAnimator(l.settingsButtonHolder), {"OpenSettings", "CloseSettings"});
         for (const NodeRef& marker : l.finishedItemsMarkers)
             if (Node* n = marker.get()) usesStates(out, n->get<Animator>(), {"ItemNotDone", "ItemDoneAnimation"});
+        // The tools play their patient states on the copy of a figure's first child.
+        bool character = holdTraits(l.game()).patient == HoldTraits::PatientStates::Character;
+        for (const NodeRef& figure : l.characters)
+            if (Node* first = figure ? figure->child(0) : nullptr)
+                usesStates(out, first->get<Animator>(),
+                           character ? std::initializer_list<std::string_view>{"CharacterSad", "CharacterIdle"}
+                                     : std::initializer_list<std::string_view>{"Sad", "Idle"});
     });
 }
 
