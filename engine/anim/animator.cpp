@@ -19,7 +19,8 @@ void Animator::describe(TypeBuilder<Animator>& t) {
         .field("keepStateOnDisable", &Animator::keepStateOnDisable)
         .op("Play", &Animator::playByName)
         .naming("state")
-        .op("SetTrigger", &Animator::triggerByName);
+        .op("SetTrigger", &Animator::triggerByName)
+        .naming("parameter");
 }
 TW_REGISTER(Animator)
 

@@ -50,21 +50,27 @@ bool anyTypeHasOp(const std::string& op) {
     return false;
 }
 
-// A state that code or a file plays must be one of the controller's; an animator without a controller file
-// is left to the other checks.
-std::string stateProblem(AssetLibrary& assets, const Node&, const NameRef& ref) {
+// A state or parameter that code or a file sets must be one of the controller's; an animator without a
+// controller file is left to the other checks.
+std::string controllerNameProblem(AssetLibrary& assets, const Node&, const NameRef& ref) {
     auto* a = dynamic_cast<const Animator*>(ref.on);
     if (!a || a->controller.empty()) return {};
     auto ctrl = loadController(assets, a->controller.name);
     if (!ctrl) return {};
-    for (const AnimState& s : ctrl->states)
-        if (s.name == ref.name) return {};
-    return "state '" + ref.name + "' is not in controller " + a->controller.name + " of the animator on '" +
+    if (ref.kind == "state") {
+        for (const AnimState& s : ctrl->states)
+            if (s.name == ref.name) return {};
+    } else {
+        for (const AnimParameter& p : ctrl->parameters)
+            if (p.name == ref.name) return {};
+    }
+    return ref.kind + " '" + ref.name + "' is not in controller " + a->controller.name + " of the animator on '" +
            a->node().path() + "'";
 }
 
 const bool registered = [] {
-    AssetLibrary::addNameCheck("state", stateProblem);
+    AssetLibrary::addNameCheck("state", controllerNameProblem);
+    AssetLibrary::addNameCheck("parameter", controllerNameProblem);
     AssetLibrary::addCheck([](AssetLibrary& assets, std::vector<std::string>& errors) {
         for (auto& name : assets.list(AssetKind::Controller))
             for (auto& e : validateController(assets, name)) errors.push_back(e);

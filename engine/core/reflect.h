@@ -99,11 +99,11 @@ struct OpInfo {
     std::string argKind;  // "", "bool", "int", "float", "text", "node"
     std::function<void(Component&, const OpArg&)> call;
     OfferedOn offered;
-    std::string argNames;  // what a text argument names: "scene", "sound", "state" (of this component) or ""
+    std::string argNames;  // what a text argument names: "scene", "sound", "state", "parameter" or "" (NameRef)
 };
 
 // A name that code or a file uses: kind "scene" (a scene of the build list), "sound" (one of the game's sound
-// manager names) or "state" (a state of the controller of the animator on).
+// manager names), "state" or "parameter" (of the controller of the animator on).
 struct NameRef {
     std::string kind;
     std::string name;

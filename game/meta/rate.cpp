@@ -37,7 +37,9 @@ void RateBase::describe(TypeBuilder<RateBase>& t) {
     t.offeredWhen([](const Component& c) { return kOffersShowRateMenu[gameOf(c)]; },
                   [](auto& b) { b.op("ShowRateMenu", &RateBase::ShowRateMenu); });
     t.uses([](const RateBase& r, std::vector<NameRef>& out) {
-        if (kOffersShowRateMenu[gameOf(r)]) usesStates(out, r.get<Animator>(), {"Open"});
+        if (!kOffersShowRateMenu[gameOf(r)]) return;
+        usesStates(out, r.get<Animator>(), {"Open"});
+        usesParameters(out, r.get<Animator>(), {"IsOpen"});
     });
 }
 

@@ -5,11 +5,13 @@
 #include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
+#include "game/shell/name_uses.h"
 
 namespace tw::game {
 
 void MenuBase::describe(TypeBuilder<MenuBase>& t) {
     t.op("ResetObject", &MenuBase::ResetObject).op("DisableObject", &MenuBase::DisableObject);
+    t.uses([](const MenuBase& m, std::vector<NameRef>& out) { usesParameters(out, m.get<Animator>(), {kOpenParameter}); });
 }
 
 void MenuBase::awake() {

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the names a behaviour's code uses (TypeBuilder::uses), so the asset check can verify the scenes
-// it loads, the sounds it plays and the animator states it plays.
+// it loads, the sounds it plays and the animator states and parameters it sets.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +25,13 @@ inline void usesStates(std::vector<NameRef>& out, const Component* animator,
                        std::initializer_list<std::string_view> states) {
     if (!animator) return;
     for (std::string_view s : states) out.push_back({"state", std::string(s), animator});
+}
+
+// Parameters set on animator, likewise.
+inline void usesParameters(std::vector<NameRef>& out, const Component* animator,
+                           std::initializer_list<std::string_view> parameters) {
+    if (!animator) return;
+    for (std::string_view p : parameters) out.push_back({"parameter", std::string(p), animator});
 }
 
 }  // namespace tw::game

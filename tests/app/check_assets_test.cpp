@@ -82,6 +82,8 @@ TEST(CheckAssets, EachNameThatReachesNothingFailsNamingFileAndItem) {
         {"code_state_missing",
          "scenes/Hospital/Main.scene.json: Root: LevelManager: state 'FrontToBackTurn' is not in controller "
          "Hospital/Hand of the animator on 'Root/Hand'"},
+        {"button_parameter_missing",
+         "scenes/Hospital/Main.scene.json: Root: Button.onClick: parameter 'Nope' is not in controller Hospital/Fixture"},
         {"button_sound_unknown",
          "scenes/Hospital/Main.scene.json: Root: Button.onClick: sound 'Nope' is not one of the Hospital game's "
          "sound names"},
