@@ -131,7 +131,7 @@ private:
     std::vector<std::filesystem::path> roots_;  // never empty
     std::vector<std::string> build_;
     bool buildLoaded_ = false;
-    std::vector<std::string> missingScenes_;                 // the known-missing list, read by checkAll
+    std::vector<std::string> missingScenes_;                     // the known-missing list, read by checkAll
     std::map<std::string, std::set<std::string>> namedMissing_;  // known-missing scene -> who names it
     struct CachedJson {
         std::unique_ptr<nlohmann::json> doc;  // null when missing or malformed

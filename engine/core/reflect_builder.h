@@ -306,7 +306,9 @@ template <class R, class A>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
     std::string opName = name;
     if constexpr (std::is_same_v<std::decay_t<A>, Node*>) {
-        info_.ops.push_back({name, "node", [fn, opName](Component& c, const OpArg& arg) {
+        info_.ops.push_back({name,
+                             "node",
+                             [fn, opName](Component& c, const OpArg& arg) {
                                  Node* target = nullptr;
                                  std::string why;
                                  if (!detail::resolveNodeArg(c, arg, target, why)) {
@@ -320,7 +322,9 @@ TypeBuilder<T>& TypeBuilder<T>::op(const char* name, R (T::*fn)(A)) {
                              {}});
         return *this;
     }
-    info_.ops.push_back({name, detail::argKind<A>(), [fn, opName](Component& c, const OpArg& arg) {
+    info_.ops.push_back({name,
+                         detail::argKind<A>(),
+                         [fn, opName](Component& c, const OpArg& arg) {
                              std::decay_t<A> value{};
                              if (!detail::convertArg(arg, value)) {
                                  log::error("Operation '", opName, "' on ", c.typeName(), " needs a ",

@@ -9,8 +9,8 @@
 #include "game/level/hold_traits.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/tool_behaviour.h"
-#include "game/shell/name_uses.h"
 #include "game/shell/menu_manager.h"
+#include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/variant_table.h"
 

@@ -62,7 +62,8 @@ void LevelSelectManagerBase::describe(TypeBuilder<LevelSelectManagerBase>& t) {
         usesScenes(out, {l.traits().levelScene});
         usesSounds(out, {"CharacterUnlockedSound", "WrongFruitBlenderedSound", "CharacterSelected"});
         for (int i = 0; i < int(l.listOfLevels.size()); ++i)
-            if (Node* card = l.card(i)) usesStates(out, card->get<Animator>(), {kSelectedState, kLockedState, kUnlockedState});
+            if (Node* card = l.card(i))
+                usesStates(out, card->get<Animator>(), {kSelectedState, kLockedState, kUnlockedState});
     });
 }
 

@@ -9,7 +9,9 @@
 
 namespace tw::game {
 
-void GotoOtherGame::describe(TypeBuilder<GotoOtherGame>& t) { t.op("LoadOtherGame", &GotoOtherGame::LoadOtherGame).naming("scene"); }
+void GotoOtherGame::describe(TypeBuilder<GotoOtherGame>& t) {
+    t.op("LoadOtherGame", &GotoOtherGame::LoadOtherGame).naming("scene");
+}
 
 void GotoOtherGame::LoadOtherGame(std::string levelName) {
     SceneSource* scenes = world().sceneSource();

@@ -11,7 +11,8 @@ namespace tw::game {
 
 void MenuBase::describe(TypeBuilder<MenuBase>& t) {
     t.op("ResetObject", &MenuBase::ResetObject).op("DisableObject", &MenuBase::DisableObject);
-    t.uses([](const MenuBase& m, std::vector<NameRef>& out) { usesParameters(out, m.get<Animator>(), {kOpenParameter}); });
+    t.uses(
+        [](const MenuBase& m, std::vector<NameRef>& out) { usesParameters(out, m.get<Animator>(), {kOpenParameter}); });
 }
 
 void MenuBase::awake() {

@@ -16,14 +16,10 @@ const bool registered = [] {
             const GameVariant& v = variant(g);
             if (assets.buildIndex(std::string(v.scenes.mainMenu)) < 0) continue;
             const std::pair<const char*, std::string_view> roles[] = {
-                {"loading", v.scenes.loading},
-                {"splash", v.scenes.splash},
-                {"main menu", v.scenes.mainMenu},
-                {"map", v.scenes.map},
-                {"select", v.scenes.select},
-                {"patient selection", v.scenes.characterSelect},
-                {"treatment", v.scenes.level},
-                {"next patient", v.nextPatientScene},
+                {"loading", v.scenes.loading},    {"splash", v.scenes.splash},
+                {"main menu", v.scenes.mainMenu}, {"map", v.scenes.map},
+                {"select", v.scenes.select},      {"patient selection", v.scenes.characterSelect},
+                {"treatment", v.scenes.level},    {"next patient", v.nextPatientScene},
             };
             for (auto& [role, name] : roles) {
                 std::string who = "variant table: " + std::string(contextName(g)) + " " + role + " scene";

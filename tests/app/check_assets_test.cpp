@@ -83,12 +83,14 @@ TEST(CheckAssets, EachNameThatReachesNothingFailsNamingFileAndItem) {
          "scenes/Hospital/Main.scene.json: Root: LevelManager: state 'FrontToBackTurn' is not in controller "
          "Hospital/Hand of the animator on 'Root/Hand'"},
         {"button_parameter_missing",
-         "scenes/Hospital/Main.scene.json: Root: Button.onClick: parameter 'Nope' is not in controller Hospital/Fixture"},
+         "scenes/Hospital/Main.scene.json: Root: Button.onClick: parameter 'Nope' is not in controller "
+         "Hospital/Fixture"},
         {"button_sound_unknown",
          "scenes/Hospital/Main.scene.json: Root: Button.onClick: sound 'Nope' is not one of the Hospital game's "
          "sound names"},
         {"field_sound_unknown", "scenes/Hospital/Main.scene.json: Root: HoldItemOverItem: sound 'Nope' is not one"},
-        {"event_sound_unknown", "Hospital/Main: Root: Animator Hospital/Fixture: state Idle: event PlaySound: sound 'Nope'"},
+        {"event_sound_unknown",
+         "Hospital/Main: Root: Animator Hospital/Fixture: state Idle: event PlaySound: sound 'Nope'"},
         {"button_operation_unknown",
          "scenes/Hospital/Main.scene.json: Root: Button.onClick: no component of node 'Root' has an operation "
          "'NoSuchOp'"},
