@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "support/probe.h"
-#include "ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 using namespace tw;
 using twtest::FakeLoad;
