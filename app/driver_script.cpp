@@ -1,4 +1,5 @@
 // The script side of the driver: running parsed commands and checking expectations.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -60,21 +61,27 @@ bool Driver::runScript(const std::string& text, const std::string& fileName) {
         failure_ = fileName + ":1: " + error_;
         return false;
     }
-    bool skip = false;
-    for (auto& c : script.commands) {
+    using K = ScriptCommand::Kind;
+    auto trace = [&](const ScriptCommand& c, bool skipped) {
         ownLine_ = true;
-        log::debug("script ", fileName, ":", c.line, ": ", skip ? "skipped: " : "", describe(c));
+        log::debug("script ", fileName, ":", c.line, ": ", skipped ? "skipped: " : "", describe(c));
         ownLine_ = false;
-        if (skip) {
-            skip = false;
-            continue;
-        }
-        if (c.kind == ScriptCommand::Kind::If) {
+    };
+    const auto& cs = script.commands;
+    size_t i = 0;
+    while (i < cs.size()) {
+        const ScriptCommand& c = cs[i++];
+        trace(c, false);
+        if (c.kind == K::End) continue;
+        if (c.kind == K::If || c.kind == K::When) {
             if (!started_) {
                 failure_ = fileName + ":" + std::to_string(c.line) + ": " + describe(c) + ": the game did not start";
                 return false;
             }
-            skip = !condition(c);
+            if (condition(c)) continue;
+            // An `if` that does not hold skips the next command (even another `if`), a `when` its whole block.
+            size_t past = c.kind == K::If ? std::min(i + 1, cs.size()) : script.next[i - 1];
+            while (i < past) trace(cs[i++], true);
             continue;
         }
         if (!run(c)) {

@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -158,17 +159,9 @@ public:
             return true;
         }
         if (w == "log") return rest(K::Log, 1, c_.text, "log TEXT");
-        if (w == "if") {
-            const char* form = "if exists|missing|active|inactive PATH";
-            if (!count(3, form)) return false;
-            c_.kind = K::If;
-            c_.name = t_[1].value;
-            c_.path = t_[2].value;
-            if (c_.name != "exists" && c_.name != "missing" && c_.name != "active" && c_.name != "inactive")
-                return fail(std::string("expected: ") + form);
-            if (c_.path.empty()) return fail(std::string("expected: ") + form + " (PATH not empty)");
-            return true;
-        }
+        if (w == "if") return guard(K::If, "if exists|missing|active|inactive PATH");
+        if (w == "when") return guard(K::When, "when exists|missing|active|inactive PATH");
+        if (w == "end") return bare(K::End);
         if (w == "nudge") {
             const char* form = "nudge DX DY [SECONDS]";
             c_.kind = K::Nudge;
@@ -197,6 +190,16 @@ private:
     bool bare(ScriptCommand::Kind k) {
         c_.kind = k;
         if (t_.size() != 1) return fail("'" + t_[0].value + "' takes nothing after it");
+        return true;
+    }
+    bool guard(ScriptCommand::Kind k, const char* form) {
+        if (!count(3, form)) return false;
+        c_.kind = k;
+        c_.name = t_[1].value;
+        c_.path = t_[2].value;
+        if (c_.name != "exists" && c_.name != "missing" && c_.name != "active" && c_.name != "inactive")
+            return fail(std::string("expected: ") + form);
+        if (c_.path.empty()) return fail(std::string("expected: ") + form + " (PATH not empty)");
         return true;
     }
     bool one(ScriptCommand::Kind k, std::string& out, const char* form, size_t at = 1) {
@@ -353,8 +356,28 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, int lineNumb
     return cmd;
 }
 
+namespace {
+
+// A line whose first word is `when`, even a malformed one: it still opens a block, so its `end` is not
+// reported a second time as stray.
+bool opensBlock(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && isSpace(line[i])) ++i;
+    line.remove_prefix(i);
+    return line.substr(0, 4) == "when" && (line.size() == 4 || isSpace(line[4]));
+}
+
+}  // namespace
+
 ParsedScript parseScript(std::string_view text) {
+    using K = ScriptCommand::Kind;
+    constexpr size_t kBadOpener = size_t(-1);
     ParsedScript out;
+    struct Open {
+        size_t index;  // of the `when` command, kBadOpener when its line did not parse
+        int line;
+    };
+    std::vector<Open> open;
     int number = 0;
     while (!text.empty()) {
         size_t nl = text.find('\n');
@@ -364,13 +387,34 @@ ParsedScript parseScript(std::string_view text) {
         if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a byte-order mark
         std::string error;
         auto cmd = parseScriptLine(line, number, error);
-        if (cmd)
-            out.commands.push_back(std::move(*cmd));
-        else if (!error.empty())
+        if (!cmd) {
+            if (error.empty()) continue;
             out.errors.push_back({number, error});
+            if (opensBlock(line)) open.push_back({kBadOpener, number});
+            continue;
+        }
+        size_t index = out.commands.size();
+        out.next.push_back(index + 1);
+        if (cmd->kind == K::When) open.push_back({index, number});
+        if (cmd->kind == K::End) {
+            if (open.empty()) {
+                out.errors.push_back({number, "'end' without a 'when' before it"});
+            } else {
+                if (open.back().index != kBadOpener) out.next[open.back().index] = index + 1;
+                open.pop_back();
+            }
+        }
+        if (!out.commands.empty() && out.commands.back().kind == K::If && (cmd->kind == K::When || cmd->kind == K::End))
+            // An `if` guards one command; letting it swallow half of a block would make the nesting unreadable.
+            out.errors.push_back({out.commands.back().line, "'if' guards one command, not 'when' or 'end'"});
+        out.commands.push_back(std::move(*cmd));
     }
-    if (!out.commands.empty() && out.commands.back().kind == ScriptCommand::Kind::If)
+    for (auto& o : open)
+        if (o.index != kBadOpener) out.errors.push_back({o.line, "'when' has no 'end'"});  // one error a line
+    if (!out.commands.empty() && out.commands.back().kind == K::If)
         out.errors.push_back({out.commands.back().line, "'if' needs a command on a line after it"});
+    std::stable_sort(out.errors.begin(), out.errors.end(),
+                     [](const ScriptError& x, const ScriptError& y) { return x.line < y.line; });
     return out;
 }
 
@@ -439,6 +483,10 @@ std::string describe(const ScriptCommand& c) {
             return "log " + quote(c.text);
         case K::If:
             return "if " + c.name + " " + word(c.path);
+        case K::When:
+            return "when " + c.name + " " + word(c.path);
+        case K::End:
+            return "end";
         case K::Nudge:
             return "nudge " + formatNumber(c.point.x) + " " + formatNumber(c.point.y) + " " + formatNumber(c.seconds);
     }

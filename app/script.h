@@ -40,7 +40,10 @@ struct ScriptCommand {
         Screenshot,
         Log,
         If,     // if exists|missing|active|inactive PATH: the next command runs only when it holds
-        Nudge   // nudge DX DY [SECONDS]: the held finger moves by DX, DY reference pixels (y down)
+        Nudge,  // nudge DX DY [SECONDS]: the held finger moves by DX, DY reference pixels (y down)
+        When,   // when exists|missing|active|inactive PATH: the commands up to the matching `end` run only when
+                // it holds
+        End     // closes the innermost `when`
     };
     enum class StoreType { Int, Float, Text };
 
@@ -51,7 +54,7 @@ struct ScriptCommand {
     Vec2 point{};          // also the offset of `nudge`
     double seconds = 0;  // wait, move (duration), clock
     int frames = 0;      // frames
-    std::string name;    // scene, state, sound, screenshot, store key; the condition of `if`
+    std::string name;    // scene, state, sound, screenshot, store key; the condition of `if` and `when`
     std::string text;    // text, log, opened URL, store value
     StoreType storeType = StoreType::Int;
     bool playing = false;  // expect sound NAME playing|stopped
@@ -65,6 +68,9 @@ struct ScriptError {
 struct ParsedScript {
     std::vector<ScriptCommand> commands;
     std::vector<ScriptError> errors;  // every bad line; nothing runs when there is one
+    // For each command, the index of the command after its block: past the matching `end` for a `when`, the
+    // next command otherwise. Only meaningful when there are no errors.
+    std::vector<size_t> next;
 };
 
 ParsedScript parseScript(std::string_view text);

@@ -196,6 +196,55 @@ TEST_F(DriverTest, IfGuardsTheNextLineAndNudgeMovesTheFinger) {
     EXPECT_FALSE(d.nudge({1, 1}));
 }
 
+// A `when` block runs or skips every line up to its own `end`, however deep; an `if` inside a block still guards
+// one line, and nothing inside a skipped block runs, not even its guards.
+TEST_F(DriverTest, WhenBlocksRunOrSkipUpToTheirEnd) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int taps;
+    };
+    const std::string tap = "tap Canvas/CounterButton\n";
+    std::vector<Case> cases = {
+        {"held", "when exists Canvas/CounterButton\n" + tap + tap + "end\n" + tap, 3},
+        {"skipped", "when missing Canvas/CounterButton\n" + tap + "tap Canvas/NoSuchNode\nend\n" + tap, 1},
+        {"active", "when active Canvas/CounterButton\n" + tap + "end\n", 1},
+        {"inactive", "when inactive Canvas/NoSuchNode\n" + tap + "end\nwhen inactive Canvas/CounterButton\n" + tap +
+                         "end\n",
+         1},
+        {"inner skipped", "when exists Canvas/CounterButton\n" + tap + "when active Canvas/NoSuchNode\n" + tap +
+                              "end\n" + tap + "end\n",
+         2},
+        {"outer skipped", "when missing Canvas/CounterButton\nwhen exists Canvas/CounterButton\n" + tap + "end\n" +
+                              tap + "end\n" + tap,
+         1},
+        {"if inside", "when exists Canvas/CounterButton\nif missing Canvas/CounterButton\n" + tap + tap + "end\n", 1},
+        {"if last in a block", "when exists Canvas/CounterButton\nif missing Canvas/CounterButton\n" + tap +
+                                   "end\n" + tap,
+         1},
+        {"if in a skipped block", "when missing Canvas/CounterButton\nif exists Canvas/CounterButton\n" + tap +
+                                      "end\n" + tap,
+         1},
+        {"guard read when reached", "scene EngineSecond\nwhen exists Canvas/CounterButton\nexpect scene Nowhere\n"
+                                    "end\nscene EngineTest\nwhen exists Canvas/CounterButton\n" + tap + "end\n",
+         1},
+    };
+    tw::Driver d(options());
+    ASSERT_TRUE(d.started());
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = d.store().getInt("EngineTaps");
+        EXPECT_TRUE(d.runScript(c.script, "when.tws")) << d.failure();
+        EXPECT_EQ(d.store().getInt("EngineTaps") - before, c.taps);
+    }
+
+    // A failing line inside a block that runs stops the run on its own line.
+    EXPECT_FALSE(d.runScript("when exists Canvas/CounterButton\n\nexpect scene Nowhere\nend\n", "fail.tws"));
+    EXPECT_NE(d.failure().find("fail.tws:3: expect scene Nowhere: the scene is"), std::string::npos) << d.failure();
+    EXPECT_FALSE(d.runScript("when exists Canvas/CounterButton\ntap Canvas/CounterButton\n", "open.tws"));
+    EXPECT_NE(d.failure().find("open.tws:1: 'when' has no 'end'"), std::string::npos) << d.failure();
+}
+
 TEST_F(DriverTest, ToastFadesOutOnItsOwn) {
     tw::Driver d(options());
     d.platform().showToast("Thank you!");

@@ -33,6 +33,9 @@ TEST(ScriptParse, LinesToCommands) {
         {"nudge -12.5 40 0.2", "nudge -12.5 40 0.2"},
         {"if exists Canvas/Spots/A", "if exists Canvas/Spots/A"},
         {"if inactive \"Canvas/A B\"", "if inactive \"Canvas/A B\""},
+        {"when exists Canvas/Spots/A", "when exists Canvas/Spots/A"},
+        {"when active \"Canvas/A B\"", "when active \"Canvas/A B\""},
+        {"  end", "end"},
         {"release", "release"},
         {"back", "back"},
         {"pause", "pause"},
@@ -123,6 +126,11 @@ TEST(ScriptParse, BadLinesAreErrors) {
         {"nudge 1 2 -1", "expected seconds"},
         {"if there Canvas/A", "if exists|missing|active|inactive PATH"},
         {"if exists", "if exists|missing|active|inactive PATH"},
+        {"when there Canvas/A", "when exists|missing|active|inactive PATH"},
+        {"when exists", "when exists|missing|active|inactive PATH"},
+        {"when exists A B", "when exists|missing|active|inactive PATH"},
+        {"when exists \"\"", "PATH not empty"},
+        {"end when", "takes nothing after it"},
         {"Scene X", "unknown command 'Scene'"},
         {"scene", "scene NAME"},
         {"scene A B", "scene NAME"},
@@ -192,6 +200,67 @@ TEST(ScriptParse, WholeScriptKeepsLineNumbersAndCollectsEveryError) {
     ASSERT_EQ(bom.commands.size(), 1u);
     EXPECT_TRUE(bom.errors.empty());
     EXPECT_TRUE(parseScript("").commands.empty());
+}
+
+// Blocks are matched before anything runs: each `when` knows the command after its `end`.
+TEST(ScriptParse, WhenBlocksKnowWhereTheyEnd) {
+    struct Case {
+        std::string script;
+        std::vector<size_t> next;
+    };
+    std::vector<Case> cases = {
+        {"when exists A\ntap A\nend\n", {3, 2, 3}},
+        {"when exists A\nend\n", {2, 2}},
+        {"when exists A\n# a comment\n\n  tap A\nend\nwait 1\n", {3, 2, 3, 4}},
+        {"when exists A\nwhen missing B\ntap B\nend\ntap A\nend\nwait 1\n", {6, 4, 3, 4, 5, 6, 7}},
+        {"when exists A\nend\nwhen exists B\nend\n", {2, 2, 4, 4}},
+        {"when exists A\nif missing B\ntap B\nend\n", {4, 2, 3, 4}},
+        {"if exists A\ntap A\nwhen exists B\nif exists B\nif exists C\ntap C\nend\n", {1, 2, 7, 4, 5, 6, 7}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto s = parseScript(c.script);
+        EXPECT_TRUE(s.errors.empty()) << s.errors.front().message;
+        EXPECT_EQ(s.next, c.next);
+    }
+}
+
+// Every fault of a block's shape is reported on the line that causes it, one error a line, in line order.
+TEST(ScriptParse, BadBlocksNameTheirLine) {
+    struct Error {
+        int line;
+        std::string part;
+    };
+    struct Case {
+        std::string script;
+        std::vector<Error> errors;
+    };
+    std::vector<Case> cases = {
+        {"end\n", {{1, "'end' without a 'when'"}}},
+        {"when exists A\ntap A\n", {{1, "'when' has no 'end'"}}},
+        {"when exists A\nwhen exists B\nend\n", {{1, "'when' has no 'end'"}}},
+        {"when exists A\nend\nend\n", {{3, "'end' without a 'when'"}}},
+        {"when exists A\nwhen exists B\n", {{1, "'when' has no 'end'"}, {2, "'when' has no 'end'"}}},
+        // A malformed guard still opens its block: its `end` is not stray as well.
+        {"when there A\ntap A\nend\n", {{1, "when exists|missing|active|inactive PATH"}}},
+        {"  when\nend\n", {{1, "when exists|missing|active|inactive PATH"}}},
+        {"whenever\nend\n", {{1, "unknown command 'whenever'"}, {2, "'end' without a 'when'"}}},
+        // An `if` guards one command; it may not cut a block in half.
+        {"when exists A\nif exists A\nend\n", {{2, "'if' guards one command"}}},
+        {"if exists A\nwhen exists A\nend\n", {{1, "'if' guards one command"}}},
+        {"when exists A\nend\nif exists A\n", {{3, "'if' needs a command"}}},
+        {"tap A\nend\nwhen exists A\nfly\n",
+         {{2, "'end' without a 'when'"}, {3, "'when' has no 'end'"}, {4, "unknown command 'fly'"}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto s = parseScript(c.script);
+        ASSERT_EQ(s.errors.size(), c.errors.size()) << (s.errors.empty() ? "" : s.errors.front().message);
+        for (size_t i = 0; i < c.errors.size(); ++i) {
+            EXPECT_EQ(s.errors[i].line, c.errors[i].line) << s.errors[i].message;
+            EXPECT_NE(s.errors[i].message.find(c.errors[i].part), std::string::npos) << s.errors[i].message;
+        }
+    }
 }
 
 }  // namespace
