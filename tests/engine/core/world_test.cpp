@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "support/probe.h"
+#include "support/scene_set.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace tw;
@@ -152,15 +153,8 @@ TEST(WorldInstantiate, FieldsKeptInAMemberStructLoadByTheirFlatNamesAndCopyLikeT
 }
 
 TEST(WorldScenes, SurvivorsKeepLivingAcrossLoads) {
-    struct Source : SceneSource {
-        int sceneCount() const override { return 2; }
-        std::string sceneName(int i) const override { return i == 0 ? "One" : i == 1 ? "Two" : ""; }
-        int buildIndex(const std::string& n) const override { return n == "One" ? 0 : n == "Two" ? 1 : -1; }
-        bool buildScene(World& w, const std::string& n) override {
-            w.createNode(n + "Root");
-            return true;
-        }
-    } src;
+    twtest::SceneSet src{"One", "Two"};
+    src.build = twtest::buildNamedRoot;
     World w;
     w.setSceneSource(&src);
     w.loadSceneNow("One");

@@ -26,6 +26,7 @@
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
 #include "game/shell/sound_manager.h"
+#include "support/type_names.h"
 
 namespace tw::game::holdtest {
 
@@ -245,10 +246,7 @@ private:
         levelStatics(world, opts.game).levelManager = level_;
         step();
     }
-    std::string registered(const char* cls) const {
-        std::string ns(gameNamespace(opts.game));
-        return ns.empty() ? cls : ns + "::" + cls;
-    }
+    std::string registered(const char* cls) const { return twtest::registeredName(opts.game, cls); }
     HoldItemOverItemBase* tool_ = nullptr;
     ItemDragScriptBase* drag_ = nullptr;
     TestLevelManager* level_ = nullptr;

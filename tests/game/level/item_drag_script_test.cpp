@@ -12,6 +12,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/tool_behaviour.h"
 #include "game/shell/menu_manager.h"
+#include "support/type_names.h"
 
 namespace tw::game {
 namespace {
@@ -54,21 +55,7 @@ constexpr double kFrame = 0.1;
 constexpr float kPxPerUnit = 192;  // 1920 px over the camera's 10 units
 constexpr float kTopLineY = 3;     // world y of "Canvas/TopLimit"
 
-const char* dragType(GameId game) {
-    switch (game) {
-        case GameId::Hospital:
-            return "ItemDragScript";
-        case GameId::Dentist:
-            return "DentistDoctor::ItemDragScript";
-        case GameId::Ear:
-            return "EarDoctor::ItemDragScript";
-        case GameId::Hand:
-            return "HandDoctor::ItemDragScript";
-        case GameId::Foot:
-            return "FootDoctor::ItemDragScript";
-    }
-    return "";
-}
+std::string dragType(GameId game) { return twtest::registeredName(game, "ItemDragScript"); }
 
 Vec2 screenOf(World& w, Vec3 world) { return w.camera().worldToScreen(world).xy(); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level_manager_fixture.h"
+#include "support/scene_set.h"
 
 namespace tw::game::leveltest {
 namespace {
@@ -215,22 +216,8 @@ TEST_F(LevelManagerTest, TurnHandToggleAndTheClothesState) {
     EXPECT_EQ(handAnimator.currentStateName(), "FrontToBackTurn");
 }
 
-// Scenes by name only: nothing is built.
-class NamedScenes : public SceneSource {
-public:
-    std::vector<std::string> names;
-    int sceneCount() const override { return int(names.size()); }
-    std::string sceneName(int i) const override { return i >= 0 && i < sceneCount() ? names[size_t(i)] : ""; }
-    int buildIndex(const std::string& name) const override {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return int(i);
-        return -1;
-    }
-    bool buildScene(World&, const std::string&) override { return true; }
-};
-
 TEST_F(LevelManagerTest, NextPatientButtonLoadsPatientSelectionThroughTheMenuManager) {
-    NamedScenes scenes;
+    twtest::SceneSet scenes;  // by name only: nothing is built
     world.setSceneSource(&scenes);
     build();
     manager->menuManager = &world.find("Canvas")->add<MenuManagerBase>();

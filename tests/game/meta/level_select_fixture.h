@@ -30,16 +30,15 @@
 #include "game/shell/sound_manager.h"
 #include "game/variants/variant_table.h"
 #include "platform/desktop_platform.h"
+#include "support/scene_set.h"
+#include "support/type_names.h"
 #include "tests/support/game_nodes.h"
 
 namespace tw::game::selecttest {
 
 inline constexpr double kFrame = 1.0 / 60;
 
-inline std::string typeName(GameId game, const std::string& cls) {
-    std::string ns(gameNamespace(game));
-    return ns.empty() ? cls : ns + "::" + cls;
-}
+using twtest::registeredName;
 
 // A selection scene of `cards` cards in the form the five games author it. Dentist and ear: each card holds
 // the listOfLevels entry "Entry" and a lock with its flap; hand: cards 4 and 5 hold a "LockHolder".
@@ -123,7 +122,7 @@ inline std::string carouselSceneText(const CarouselSpec& s) {
       { "name": "Canvas", "ui": true,
         "components": [ { "type": "Canvas" },
                         { "type": ")" +
-                       typeName(s.game, "MenuManager") + R"(", "loadingHolder": "Canvas/LoadingHolder" } ],
+                       registeredName(s.game, "MenuManager") + R"(", "loadingHolder": "Canvas/LoadingHolder" } ],
         "children": [
           { "name": "ScrollView", "size": [100, 100],
             "components": [ { "type": "Image", "color": "#00000000" },
@@ -133,7 +132,7 @@ inline std::string carouselSceneText(const CarouselSpec& s) {
               "components": [ { "type": ")" +
                        layout + "\"" + s.layoutExtra + R"( },
                               { "type": ")" +
-                       typeName(s.game, "ScrollRectSnapController") + R"(",
+                       registeredName(s.game, "ScrollRectSnapController") + R"(",
                                 "cellSizeX": )" +
                        num(s.cell) + R"(, "cellSizeY": )" + num(s.cell) + R"(, "spacing": )" + num(s.spacing) +
                        R"(, "horizontalList": )" + (s.horizontal ? "true" : "false") + R"(, "lerpingSpeed": 0.25,
@@ -154,58 +153,41 @@ inline std::string carouselSceneText(const CarouselSpec& s) {
                        content + R"(", "op": "ForwardButtonPressed" } ] } ] } )";
     if (lsm)
         text += R"(, { "name": "LevelSelectManager", "components": [ { "type": ")" +
-                typeName(s.game, "LevelSelectManager") + R"(", "listOfLevels": [ )" + levels +
+                registeredName(s.game, "LevelSelectManager") + R"(", "listOfLevels": [ )" + levels +
                 R"( ], "menuManager": "Canvas", "watchVideoPopup": "Canvas/PopUps/WatchVideo",
                      "particles": [ "Canvas/Sparkles", null ] } ] },
               { "name": "Sparkles" },
               { "name": "PopUps", "children": [ { "prefab": "Shell/Popup", "name": "WatchVideo", "active": false,
                   "components": [ { "type": ")" +
-                typeName(s.game, "Menu") + R"(" } ] } ] } )";
+                registeredName(s.game, "Menu") + R"(" } ] } ] } )";
     text += R"(, { "prefab": "Shell/Curtain", "name": "LoadingHolder" } ] } ] })";
     return text;
 }
 
 // Scene names of the games' selection and treatment scenes; the hospital's selection is the real scene.
-class SelectScenes : public SceneSource {
+class SelectScenes : public twtest::SceneSet {
 public:
-    explicit SelectScenes(AssetLibrary& lib) : lib_(lib) {
+    explicit SelectScenes(AssetLibrary& lib) {
+        library = &lib;
         for (GameId g : kAllGames) {
-            names_.emplace_back(variant(g).scenes.characterSelect);
-            names_.emplace_back(variant(g).scenes.level);
+            names.emplace_back(variant(g).scenes.characterSelect);
+            names.emplace_back(variant(g).scenes.level);
         }
-        names_.emplace_back("HospitalMainScene");
-    }
-    std::map<std::string, std::string> texts;  // scene name -> text
-    void drop(const std::string& name) { std::erase(names_, name); }
-    int sceneCount() const override { return int(names_.size()); }
-    std::string sceneName(int i) const override { return i >= 0 && i < sceneCount() ? names_[size_t(i)] : ""; }
-    int buildIndex(const std::string& name) const override {
-        for (size_t i = 0; i < names_.size(); ++i)
-            if (names_[i] == name) return int(i);
-        return -1;
+        names.emplace_back("HospitalMainScene");
     }
     bool buildScene(World& world, const std::string& name) override {
         GameId game = gameOfScene(name).value_or(GameId::Hospital);
         world.setBuildContext(std::string(contextName(game)));
-        if (auto it = texts.find(name); it != texts.end()) {
-            std::vector<std::string> errors;
-            bool ok = lib_.buildSceneFromText(world, it->second, name, &errors);
-            for (auto& e : errors) ADD_FAILURE() << e;
-            return ok;
-        }
-        if (name == "HospitalCharacterSelect" || name == "HospitalMainScene") return lib_.buildScene(world, name);
+        if (texts.count(name)) return SceneSet::buildScene(world, name);
+        if (name == "HospitalCharacterSelect" || name == "HospitalMainScene") return library->buildScene(world, name);
         // A treatment scene: only what the next-patient action needs.
         std::string text = R"({ "context": ")" + std::string(contextName(game)) + R"(", "nodes": [
           { "name": "Canvas", "ui": true, "components": [ { "type": "Canvas" },
               { "type": ")" +
-                           typeName(game, "MenuManager") + R"(", "loadingHolder": "Canvas/LoadingHolder" } ],
+                           registeredName(game, "MenuManager") + R"(", "loadingHolder": "Canvas/LoadingHolder" } ],
             "children": [ { "prefab": "Shell/Curtain", "name": "LoadingHolder" } ] } ] })";
-        return lib_.buildSceneFromText(world, text, name);
+        return library->buildSceneFromText(world, text, name);
     }
-
-private:
-    AssetLibrary& lib_;
-    std::vector<std::string> names_;
 };
 
 class SelectWorld {
@@ -228,7 +210,7 @@ public:
         // The progress holder and the sound manager, as the game's splash makes them.
         world.setBuildContext(std::string(contextName(game)));
         Node& holder = world.createNode("GlobalVariables");
-        addByName(holder, typeName(game, "GlobalVariables"));
+        addByName(holder, registeredName(game, "GlobalVariables"));
         Node* sounds = assets.instantiatePrefab(world, "Shell/SoundManager_" + std::string(contextName(game)));
         EXPECT_NE(sounds, nullptr);
         world.dontDestroyOnLoad(sounds);

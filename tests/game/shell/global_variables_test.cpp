@@ -9,51 +9,14 @@
 #include "game/shell/lists.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/unlocks.h"
-#include "platform/platform.h"
-#include "platform/settings.h"
+#include "support/stub_platform.h"
+#include "support/type_names.h"
 #include "tests/support/game_nodes.h"
 
 namespace tw::game {
 namespace {
 
-// Only the application id matters to the holder.
-class IdOnlyPlatform : public Platform {
-public:
-    void openUrl(const std::string&) override {}
-    void showToast(const std::string&, double) override {}
-    void scheduleNotification(int, const std::string&, const std::string&, LocalDateTime) override {}
-    void cancelNotification(int) override {}
-    std::string galleryFolder() const override { return {}; }
-    std::string applicationId() const override { return "org.example.doctor"; }
-    const Settings& settings() const override { return settings_; }
-    int screenWidth() const override { return 540; }
-    int screenHeight() const override { return 960; }
-    float screenDpi() const override { return 96; }
-    void setScreenResolution(int, int, bool) override {}
-    void keepScreenAwake(bool) override {}
-    PermissionState checkPermission(const std::string&) const override { return PermissionState::Granted; }
-    PermissionState requestPermission(const std::string&) override { return PermissionState::Granted; }
-    void quit() override {}
-
-private:
-    Settings settings_;
-};
-
-const char* holderType(GameId game) {
-    switch (game) {
-        case GameId::Hospital:
-            return "GlobalVariables";
-        case GameId::Dentist:
-            return "DentistDoctor::GlobalVariables";
-        case GameId::Ear:
-            return "EarDoctor::GlobalVariables";
-        case GameId::Hand:
-            return "HandDoctor::GlobalVariables";
-        case GameId::Foot:
-            return "FootDoctor::GlobalVariables";
-    }
-    return "";
-}
+std::string holderType(GameId game) { return twtest::registeredName(game, "GlobalVariables"); }
 
 class GlobalVariablesTest : public ::testing::Test {
 protected:
@@ -71,7 +34,7 @@ protected:
     GlobalState& g(GameId game) { return globals(world, game); }
 
     std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
-    IdOnlyPlatform platform;
+    twtest::StubPlatform platform;  // only the application id matters to the holder
     World world;
 };
 

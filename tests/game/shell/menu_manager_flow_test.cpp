@@ -278,7 +278,7 @@ TEST_F(MenuManagerTest, ExitQuitsOrReturnsToTheHubWithoutTheGamesHolder) {
         fresh.services().platform = &own;
         fresh.setSceneSource(&scenes);
         Node& holder = fresh.createNode("GlobalVariables");
-        addByName(holder, typeName(c.game, "GlobalVariables"));
+        addByName(holder, registeredName(c.game, "GlobalVariables"));
         fresh.loadSceneNow(std::string(variant(c.game).scenes.mainMenu));
         fresh.step(kFrame);
         log::Capture logs;

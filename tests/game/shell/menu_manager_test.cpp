@@ -277,8 +277,9 @@ TEST_F(MenuManagerTest, ShowMenuSwapsTheCurrentMenuAndTheLaterGamesShowItOnTheFi
     // currentMenu is set by the scene; the ear game shows it by itself, except on its map.
     auto withCurrentMenu = [this](const std::string& scene) {
         scenes.build = [this](World& w, const std::string& name) {
-            buildMenuScene(w, name);
+            bool built = buildMenuScene(w, name);
             manager()->currentMenu = NodeRef(popup("Settings"));
+            return built;
         };
         enter(scene);
         return popup("Settings")->activeSelf();

@@ -27,6 +27,8 @@
 #include "game/variants/unlocks.h"
 #include "game/variants/variant_table.h"
 #include "platform/desktop_platform.h"
+#include "support/scene_set.h"
+#include "support/type_names.h"
 #include "tests/support/game_nodes.h"
 
 namespace tw::game::menutest {
@@ -41,30 +43,9 @@ inline DesktopPlatformOptions headlessOptions() {
     return o;
 }
 
-inline std::string typeName(GameId game, const char* cls) {
-    std::string ns(gameNamespace(game));
-    return ns.empty() ? cls : ns + "::" + cls;
-}
+using twtest::registeredName;
 
 inline Component* addByName(Node& n, const std::string& type) { return testing::addAsGame(n, type); }
-
-// Scenes made in code: every name of the list builds the same menu layout for the game the name belongs to.
-class CodeScenes : public SceneSource {
-public:
-    std::vector<std::string> names;
-    std::function<void(World&, const std::string&)> build;
-    int sceneCount() const override { return int(names.size()); }
-    std::string sceneName(int i) const override { return i >= 0 && i < sceneCount() ? names[size_t(i)] : ""; }
-    int buildIndex(const std::string& name) const override {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return int(i);
-        return -1;
-    }
-    bool buildScene(World& world, const std::string& name) override {
-        build(world, name);
-        return true;
-    }
-};
 
 // The popups every test scene holds below "Canvas/PopUps"; all start hidden through disabledObjects.
 inline const char* const kPopups[] = {"PopUpRate",        "PopUpInterstitial", "PopUpDialog", "PlastersPopup",
@@ -85,12 +66,13 @@ protected:
                 if (!n.empty()) scenes.names.emplace_back(n);
         }
         scenes.names.emplace_back("DentistSplash");
-        scenes.build = [this](World& w, const std::string& name) { buildMenuScene(w, name); };
+        scenes.build = [this](World& w, const std::string& name) { return buildMenuScene(w, name); };
     }
 
-    void buildMenuScene(World& w, const std::string& name) {
+    // Every name of the list builds the same menu layout for the game the name belongs to.
+    bool buildMenuScene(World& w, const std::string& name) {
         GameId game = gameOfScene(name).value_or(GameId::Hospital);
-        if (withoutManager) return;
+        if (withoutManager) return true;
         w.beginBuild();
         Node& canvas = w.createUiNode("Canvas");
         canvas.add<Canvas>();
@@ -99,11 +81,11 @@ protected:
         for (const char* p : kPopups) {
             Node* popup = assets.instantiatePrefab(w, "Shell/Popup", &popups);
             popup->setName(p);
-            addByName(*popup, typeName(game, "Menu"));
+            addByName(*popup, registeredName(game, "Menu"));
             hidden.emplace_back(popup);
         }
         Node* message = assets.instantiatePrefab(w, "Shell/PopupMessage", &popups);
-        addByName(*message, typeName(game, "Menu"));
+        addByName(*message, registeredName(game, "Menu"));
         hidden.emplace_back(message);
         Node& sound = w.createUiNode("SoundButton", &canvas);
         sound.add<Image>().setSprite("shell/button_circle_blue");
@@ -113,7 +95,7 @@ protected:
         back.add<Image>();
         back.add<Button>().interactable = false;
         Node* curtain = withoutCurtain ? nullptr : assets.instantiatePrefab(w, "Shell/Curtain", &canvas);
-        auto* m = static_cast<MenuManagerBase*>(addByName(canvas, typeName(game, "MenuManager")));
+        auto* m = static_cast<MenuManagerBase*>(addByName(canvas, registeredName(game, "MenuManager")));
         m->disabledObjects = hidden;
         m->loadingHolder = NodeRef(curtain);
         m->plastersPopup = NodeRef(popups.childNamed("PlastersPopup"));
@@ -124,6 +106,7 @@ protected:
         m->soundButton = NodeRef(&sound);
         w.endBuild();
         w.activateBuilt(canvas);
+        return true;
     }
 
     // Loads a scene and runs its first frame.
@@ -160,7 +143,7 @@ protected:
     std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
     AssetLibrary assets{AssetLibrary::defaultRoot()};
     DesktopPlatform platform;
-    CodeScenes scenes;
+    twtest::SceneSet scenes;
     bool withoutCurtain = false;
     bool withoutManager = false;
 };

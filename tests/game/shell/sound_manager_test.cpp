@@ -19,6 +19,8 @@
 #include "engine/ui/image.h"
 #include "game/shell/sound_settings.h"
 #include "game/variants/store_keys.h"
+#include "support/scene_set.h"
+#include "support/type_names.h"
 #include "tests/support/game_nodes.h"
 
 namespace tw::game {
@@ -26,10 +28,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::string managerType(GameId game) {
-    std::string ns(gameNamespace(game));
-    return ns.empty() ? "SoundManager" : ns + "::SoundManager";
-}
+std::string managerType(GameId game) { return twtest::registeredName(game, "SoundManager"); }
 
 // A menu stand-in: the toggle finds the sound button through it on the root "Canvas".
 class TestSoundMenu : public Behaviour, public SoundButtonOwner {
@@ -42,20 +41,11 @@ public:
 TW_REGISTER_AS(TestSoundMenu, "SoundManagerTest::Menu")
 
 // Six scenes at build positions 0 to 5, each an empty root.
-class StubScenes : public SceneSource {
-public:
-    int sceneCount() const override { return 6; }
-    std::string sceneName(int i) const override { return i >= 0 && i < 6 ? "Scene" + std::to_string(i) : ""; }
-    int buildIndex(const std::string& name) const override {
-        for (int i = 0; i < 6; ++i)
-            if (name == sceneName(i)) return i;
-        return -1;
-    }
-    bool buildScene(World& world, const std::string& name) override {
-        world.createNode(name + "Root");
-        return true;
-    }
-};
+twtest::SceneSet sixScenes() {
+    twtest::SceneSet scenes{"Scene0", "Scene1", "Scene2", "Scene3", "Scene4", "Scene5"};
+    scenes.build = twtest::buildNamedRoot;
+    return scenes;
+}
 
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -89,7 +79,7 @@ protected:
     std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
     AssetLibrary library;
     NullAudio audio;
-    StubScenes scenes;
+    twtest::SceneSet scenes = sixScenes();
     World world;
 };
 
@@ -101,9 +91,8 @@ TEST_F(SoundManagerTest, EveryGameHasItsRegisteredManagerAndSettings) {
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->game(), g);
 
-        std::string ns(gameNamespace(g));
         auto* settings = dynamic_cast<SoundSettingsBase*>(
-            testing::addAsGame(world.createNode("Settings", &n), ns.empty() ? "SoundSettings" : ns + "::SoundSettings"));
+            testing::addAsGame(world.createNode("Settings", &n), twtest::registeredName(g, "SoundSettings")));
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(settings->game(), g);
     }

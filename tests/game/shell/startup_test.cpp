@@ -30,62 +30,15 @@
 #include "game/shell/splash_scene.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
-#include "platform/platform.h"
-#include "platform/settings.h"
+#include "support/scene_set.h"
+#include "support/stub_platform.h"
+#include "support/type_names.h"
 #include "tests/support/game_nodes.h"
 
 namespace tw::game {
 namespace {
 
-// Records what the game asks of the device.
-class RecordingPlatform : public Platform {
-public:
-    void openUrl(const std::string& url) override { opened.push_back(url); }
-    void showToast(const std::string&, double) override {}
-    void scheduleNotification(int, const std::string&, const std::string&, LocalDateTime) override {}
-    void cancelNotification(int) override {}
-    std::string galleryFolder() const override { return {}; }
-    std::string applicationId() const override { return "org.example.doctor"; }
-    const Settings& settings() const override { return settings_; }
-    int screenWidth() const override { return width; }
-    int screenHeight() const override { return height; }
-    float screenDpi() const override { return 96; }
-    void setScreenResolution(int w, int h, bool full) override { requests.push_back({w, h, full}); }
-    void keepScreenAwake(bool) override {}
-    PermissionState checkPermission(const std::string&) const override { return PermissionState::Granted; }
-    PermissionState requestPermission(const std::string&) override { return PermissionState::Granted; }
-    void quit() override {}
-
-    struct Request {
-        int width, height;
-        bool fullScreen;
-    };
-    int width = 1080, height = 1920;
-    std::vector<Request> requests;
-    std::vector<std::string> opened;
-
-private:
-    Settings settings_;
-};
-
-// A build list of names whose scenes are empty; the world only needs to know which names exist.
-class NamedScenes : public SceneSource {
-public:
-    std::vector<std::string> names;
-    int sceneCount() const override { return int(names.size()); }
-    std::string sceneName(int i) const override { return i >= 0 && i < sceneCount() ? names[size_t(i)] : ""; }
-    int buildIndex(const std::string& name) const override {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return int(i);
-        return -1;
-    }
-    bool buildScene(World&, const std::string&) override { return true; }
-};
-
-std::string typeName(std::string_view base, GameId game) {
-    std::string ns(gameNamespace(game));
-    return ns.empty() ? std::string(base) : ns + "::" + std::string(base);
-}
+using twtest::registeredName;
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -125,8 +78,8 @@ protected:
     }
 
     std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
-    RecordingPlatform platform;
-    NamedScenes scenes;
+    twtest::StubPlatform platform;
+    twtest::SceneSet scenes;
     World world;
 };
 
@@ -174,21 +127,21 @@ TEST_F(StartupTest, LoadingSceneAppliesTheRuleThroughThePlatformAndOpensTheSplas
                           {GameId::Foot, 1080, 1920, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(contextName(c.game)));
-        platform.requests.clear();
+        platform.resolutionRequests.clear();
         platform.width = c.width;
         platform.height = c.height;
         world.camera().setScreenSize(c.width, c.height);
         Node& n = world.createNode("Intro");
-        auto& intro = add<IntroLoadingBase>(n, typeName("IntroLoading", c.game));
+        auto& intro = add<IntroLoadingBase>(n, registeredName(c.game, "IntroLoading"));
         intro.LoadSpashScreen();
         frames(1);
         EXPECT_EQ(world.activeSceneName(), variant(c.game).scenes.splash);
-        ASSERT_EQ(platform.requests.size(), c.switches ? 1u : 0u);
+        ASSERT_EQ(platform.resolutionRequests.size(), c.switches ? 1u : 0u);
         if (c.switches) {
             auto expected = resolutionFor(c.width, float(c.width) / float(c.height));
-            EXPECT_EQ(platform.requests[0].width, expected->width);
-            EXPECT_EQ(platform.requests[0].height, expected->height);
-            EXPECT_TRUE(platform.requests[0].fullScreen);
+            EXPECT_EQ(platform.resolutionRequests[0].width, expected->width);
+            EXPECT_EQ(platform.resolutionRequests[0].height, expected->height);
+            EXPECT_TRUE(platform.resolutionRequests[0].fullScreen);
         }
     }
 }
@@ -255,7 +208,7 @@ TEST_P(SplashTimingTest, WaitsAsTheGameSaysThenOpensTheMainMenu) {
     Image& bar = barNode.add<Image>();
     bar.fillAmount = 0.25f;
     Node& n = world.createNode("Splash");
-    auto& splash = add<SplashSceneBase>(n, typeName("SplashScene", c.game));
+    auto& splash = add<SplashSceneBase>(n, registeredName(c.game, "SplashScene"));
     // Both are read after the main menu has replaced the splash scene.
     world.dontDestroyOnLoad(&canvas);
     world.dontDestroyOnLoad(&n);
@@ -324,7 +277,7 @@ TEST_F(StartupTest, SplashCountsEachStartOnceInTheCountingGames) {
         for (int start = 1; start <= 2; ++start) {
             world.loadSceneNow(std::string(v.scenes.splash));
             Node& n = world.createNode("Splash");
-            add<SplashSceneBase>(n, typeName("SplashScene", g));
+            add<SplashSceneBase>(n, registeredName(g, "SplashScene"));
             ASSERT_GE(runUntilScene(std::string(v.scenes.mainMenu), 6), 0);
             frames(30);  // the main menu's frames count nothing
             if (v.countsAppStarts) {
@@ -394,12 +347,12 @@ protected:
     AnimEventsBase& events(GameId game, Node* parent = nullptr) {
         Node& n = parent ? world.createUiNode("Events", parent) : world.createNode("Events");
         n.setContext(std::string(contextName(game)));
-        return add<AnimEventsBase>(n, typeName("AnimEvents", game));
+        return add<AnimEventsBase>(n, registeredName(game, "AnimEvents"));
     }
     SoundManagerBase& soundManager(GameId game) {
         Node& n = world.createNode("SoundManager");
         n.setContext(std::string(contextName(game)));
-        auto& m = add<SoundManagerBase>(n, typeName("SoundManager", game));
+        auto& m = add<SoundManagerBase>(n, registeredName(game, "SoundManager"));
         frames(1);
         return m;
     }
@@ -467,7 +420,7 @@ TEST_F(AnimEventsTest, EachGameOffersItsOwnOperations) {
                    Case{GameId::Ear, &ear, true, true}, Case{GameId::Hand, &handFoot, false, false},
                    Case{GameId::Foot, &handFoot, false, false}}) {
         SCOPED_TRACE(std::string(contextName(c.game)));
-        Component* events = testing::addAsGame(world.createNode("Events"), typeName("AnimEvents", c.game));
+        Component* events = testing::addAsGame(world.createNode("Events"), registeredName(c.game, "AnimEvents"));
         ASSERT_NE(events, nullptr);
         for (const std::string& op : all) {
             bool expected = std::find(c.ops->begin(), c.ops->end(), op) != c.ops->end();
@@ -555,7 +508,7 @@ TEST_F(AnimEventsTest, LoadSceneOpensTheGamesLoadingSceneAndItsOwnSplash) {
         frames(1);
         EXPECT_EQ(world.activeSceneName(), variant(g).scenes.loading);
         // the loading scene's intro is the one its file holds: the hospital's in the shared "Loading"
-        std::string introGame = variant(g).scenes.loading == "Loading" ? "IntroLoading" : typeName("IntroLoading", g);
+        std::string introGame = variant(g).scenes.loading == "Loading" ? "IntroLoading" : registeredName(g, "IntroLoading");
         Node& n = world.createNode("Intro");
         add<IntroLoadingBase>(n, introGame).LoadSpashScreen();
         frames(1);

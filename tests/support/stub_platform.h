@@ -1,0 +1,41 @@
+#pragma once
+// A device for game tests that records what the game asks of it and grants every permission.
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/settings.h"
+
+namespace twtest {
+
+class StubPlatform : public tw::Platform {
+public:
+    struct ResolutionRequest {
+        int width, height;
+        bool fullScreen;
+    };
+    int width = 1080, height = 1920;
+    std::vector<ResolutionRequest> resolutionRequests;
+    std::vector<std::string> opened;
+
+    void openUrl(const std::string& url) override { opened.push_back(url); }
+    void showToast(const std::string&, double) override {}
+    void scheduleNotification(int, const std::string&, const std::string&, tw::LocalDateTime) override {}
+    void cancelNotification(int) override {}
+    std::string galleryFolder() const override { return {}; }
+    std::string applicationId() const override { return "org.example.doctor"; }
+    const tw::Settings& settings() const override { return settings_; }
+    int screenWidth() const override { return width; }
+    int screenHeight() const override { return height; }
+    float screenDpi() const override { return 96; }
+    void setScreenResolution(int w, int h, bool full) override { resolutionRequests.push_back({w, h, full}); }
+    void keepScreenAwake(bool) override {}
+    tw::PermissionState checkPermission(const std::string&) const override { return tw::PermissionState::Granted; }
+    tw::PermissionState requestPermission(const std::string&) override { return tw::PermissionState::Granted; }
+    void quit() override {}
+
+private:
+    tw::Settings settings_;
+};
+
+}  // namespace twtest
