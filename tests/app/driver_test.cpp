@@ -15,6 +15,7 @@
 #include "engine/store/kv_store.h"
 #include "platform/desktop_platform.h"
 #include "support/engine_scenes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,13 +23,8 @@ namespace fs = std::filesystem;
 
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tw-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    twtest::TempDir tmp_{"tw-driver"};
+    fs::path dir_ = tmp_ / "run";  // not made yet: the driver makes its data folder
     tw::DriverOptions options() const {
         tw::DriverOptions o;
         o.dataDir = dir_;
@@ -37,7 +33,6 @@ protected:
         o.pixels = false;  // none of these looks at pixels
         return o;
     }
-    fs::path dir_;
 };
 
 TEST_F(DriverTest, FailedExpectationStopsTheRunAndNamesItsLine) {

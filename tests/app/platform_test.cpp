@@ -8,17 +8,11 @@
 #include "platform/notification_store.h"
 #include "platform/settings.h"
 #include "platform/xdg_dirs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("tw-platform-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 TEST(Settings, DefaultsNeedNoServer) {
     tw::Settings s;
@@ -94,7 +88,8 @@ TEST(Settings, ValuesNeverReachTheLog) {
 
 // A settings file is read up to its limit and no further; "Settings read from" is said only of a file that was.
 TEST(Settings, FileIsReadWithinItsLimit) {
-    const fs::path dir = freshDir("settings");
+    twtest::TempDir tmp("tw-platform");
+    const fs::path& dir = tmp.path();
     const std::string object = R"({"storeFlavour": "myket"})";
     struct Case {
         std::string name;
@@ -120,7 +115,6 @@ TEST(Settings, FileIsReadWithinItsLimit) {
         EXPECT_EQ(cap.contains("Settings read from"), c.read);
         EXPECT_EQ(s.storeFlavour, c.read ? "myket" : "bazaar");
     }
-    fs::remove_all(dir);
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
@@ -157,7 +151,8 @@ TEST(Platform, OpenableUrls) {
 }
 
 TEST(Platform, HeadlessRecordsLinksAndKeepsNotificationsInTheDataFolder) {
-    fs::path dir = freshDir("notify");
+    twtest::TempDir tmp("tw-platform");
+    const fs::path& dir = tmp.path();
     tw::World world;
     world.camera().setScreenSize(540, 960);
     tw::DesktopPlatformOptions o;
@@ -189,7 +184,6 @@ TEST(Platform, HeadlessRecordsLinksAndKeepsNotificationsInTheDataFolder) {
     tw::DesktopPlatform again(world, o);
     ASSERT_EQ(again.pendingNotifications().size(), 1u);
     EXPECT_EQ(again.pendingNotifications()[0].fireAt.format(), "2026-01-03 10:00:00");
-    fs::remove_all(dir);
 }
 
 TEST(NotificationStore, MalformedFilesAreLoggedAndSkipped) {

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/graphic.h"
 #include "engine/ui/canvas.h"
+#include "support/temp_dir.h"
 
 using namespace tw;
 namespace fs = std::filesystem;
@@ -101,9 +102,6 @@ const char* kEvents = R"({
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tw-anim-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
         write("build.json", R"({"scenes": []})");
         write("sprites/test/a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
         write("sprites/test/b.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
@@ -113,14 +111,7 @@ protected:
         write("animations/Test/Show.clip.json", kShowClip);
         write("animators/Test/Events.controller.json", kEvents);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    void write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root_ / rel).parent_path());
-        std::ofstream(root_ / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { root_.write(rel, text); }
     AssetLibrary& assets() {
         if (!lib_) {
             lib_ = std::make_unique<AssetLibrary>(root_);
@@ -138,7 +129,7 @@ protected:
         for (int i = 0; i < n; ++i) w.step(kFrame);
     }
 
-    fs::path root_;
+    twtest::TempDir root_{"tw-anim"};
     std::unique_ptr<AssetLibrary> lib_;
     World w;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "support/probe.h"
+#include "support/temp_dir.h"
 #include "support/tree_dump.h"
 
 using namespace tw;
@@ -22,22 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A small assets folder in a fresh temporary directory.
-struct AssetTree {
-    fs::path root;
-    AssetTree() {
-        std::string tmpl = (fs::temp_directory_path() / "tw-assets-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
-    }
-    ~AssetTree() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    AssetTree& write(const std::string& rel, std::string_view content) {
-        fs::path p = root / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return *this;
-    }
+struct AssetTree : twtest::TempDir {
+    AssetTree() : TempDir("tw-assets") {}
+    fs::path root = path();
 };
 
 // Records its hooks into one list shared by every instance, with what it could see when it woke.

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
+#include "support/temp_dir.h"
 
 using namespace tw;
 namespace fs = std::filesystem;
@@ -103,20 +104,11 @@ std::string opusHead(uint16_t preSkip) {
 class SoundFolder {
 public:
     SoundFolder() {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() / ("tw-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::create_directories(root_ / "sounds");
-        std::ofstream(root_ / "build.json") << R"({ "scenes": [] })";
-    }
-    ~SoundFolder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        fs::create_directories(dir_ / "sounds");
+        dir_.write("build.json", R"({ "scenes": [] })");
     }
     fs::path write(const std::string& name, const std::string& bytes, const std::string& suffix = ".wav") {
-        fs::path p = root_ / "sounds" / (name + suffix);
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
+        return dir_.write("sounds/" + name + suffix, bytes);
     }
     fs::path wav(const std::string& name, double seconds, uint32_t rate = 22050) {
         WavSpec s;
@@ -124,10 +116,10 @@ public:
         s.frames = uint32_t(seconds * rate);
         return write(name, wavBytes(s));
     }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return dir_.path(); }
 
 private:
-    fs::path root_;
+    twtest::TempDir dir_{"tw-audio"};
 };
 
 }  // namespace

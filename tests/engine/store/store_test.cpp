@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 #include "tests/helpers/kv_crash_batch.h"
 
 namespace tw {
@@ -48,15 +49,7 @@ void execSql(const fs::path& file, const char* sql) {
 
 class StoreFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ =
-            fs::temp_directory_path() / ("tw-store-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "store.db";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { file_ = dir_ / "store.db"; }
 
     std::vector<fs::path> setAsideFiles() const {
         std::vector<fs::path> out;
@@ -67,7 +60,7 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    twtest::TempDir dir_{"tw-store-test"};
     fs::path file_;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/scene_walk.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "support/temp_dir.h"
 
 namespace twtest {
 
@@ -76,17 +77,13 @@ struct FakeLoad : LoadContext {
 
 // A throw-away assets folder with one 200 × 100 SVG sprite, "ui/wide".
 struct TempAssets {
-    std::filesystem::path root;
+    twtest::TempDir dir{"tw-ui"};
+    std::filesystem::path root = dir.path();
     TempAssets() {
-        root = std::filesystem::temp_directory_path() /
-               ("tw-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root / "sprites/ui");
-        std::ofstream(root / "build.json") << R"({"scenes": []})";
-        std::ofstream(root / "sprites/ui/wide.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100"/></svg>)";
+        dir.write("build.json", R"({"scenes": []})");
+        dir.write("sprites/ui/wide.svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100"/></svg>)");
     }
-    ~TempAssets() { std::filesystem::remove_all(root); }
 };
 
 }  // namespace twtest

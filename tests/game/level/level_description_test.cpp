@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 
 namespace tw::game {
 namespace {
@@ -233,9 +233,8 @@ TEST(LevelDescription, GamesNameTheirOwnFile) {
 // The packaged file is found by the game's resource name; games without one, or a file that is not shipped,
 // stop the set-up rather than laying out nothing.
 TEST(LevelDescription, LoadsThePackagedFile) {
-    auto root = std::filesystem::temp_directory_path() / ("tw-level-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "text");
-    std::ofstream(root / "text" / "EarDoctorLevels.xml") << doc(simple("1", "1,2") + simple("2", "8,9"));
+    twtest::TempDir root("tw-level");
+    root.write("text/EarDoctorLevels.xml", doc(simple("1", "1,2") + simple("2", "8,9")));
     log::Mute mute;  // the library misses its build list here, which this test does not need
     AssetLibrary assets(root);
 
@@ -248,7 +247,6 @@ TEST(LevelDescription, LoadsThePackagedFile) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("HospitalLevels: the level file is not packaged"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("HandDoctor: this game has no level file"), std::string::npos) << errors[1];
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

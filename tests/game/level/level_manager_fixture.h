@@ -29,6 +29,7 @@
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/sound_manager.h"
+#include "support/temp_dir.h"
 
 namespace tw::game::leveltest {
 
@@ -101,9 +102,7 @@ private:
 
 class LevelManagerTest : public ::testing::Test {
 public:
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("tw-level-manager-" + std::to_string(getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    twtest::TempDir root{"tw-level-manager"};
     std::unique_ptr<AssetLibrary> assets;
     NullAudio audio;
     World world;
@@ -121,8 +120,6 @@ public:
         sounds.setContext("Hospital");
         sounds.add<SoundManagerBase>();
     }
-    ~LevelManagerTest() override { std::filesystem::remove_all(root); }
-
     // How many times a sound was started.
     size_t voices(const std::string& sound) const {
         size_t n = 0;
@@ -141,9 +138,7 @@ public:
     }
 
     void build(const SceneSetup& setup = {}) {
-        std::filesystem::create_directories(root / "text");
-        std::ofstream(root / "text" / "HospitalLevels.xml")
-            << "<?xml version=\"1.0\"?><xml>" << setup.levels << "</xml>";
+        root.write("text/HospitalLevels.xml", "<?xml version=\"1.0\"?><xml>" + setup.levels + "</xml>");
         {
             log::Mute mute;  // no build list in this library
             assets = std::make_unique<AssetLibrary>(root);

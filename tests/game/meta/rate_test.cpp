@@ -16,6 +16,7 @@
 #include "game/shell/menu_manager.h"
 #include "game/variants/store_keys.h"
 #include "meta_fixture.h"
+#include "support/temp_dir.h"
 
 namespace tw::game {
 namespace {
@@ -107,13 +108,10 @@ TEST_F(RateTest, DeclineButtonDeclines) {
 }
 
 TEST(RateKilled, TheAnswerIsOnDiskRightAfterTheTap) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("tw-rate-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    twtest::TempDir dir("tw-rate");
     for (bool decline : {false, true}) {
         SCOPED_TRACE(decline ? "declined" : "rated");
-        fs::path file = dir / (decline ? "declined.db" : "rated.db");
+        std::filesystem::path file = dir / (decline ? "declined.db" : "rated.db");
         {
             test::MetaWorld t({2026, 3, 4, 10, 0, 0}, KeyValueStore::open(file));
             ASSERT_TRUE(t.build("Hospital", popupScene("Rate")));
@@ -127,7 +125,6 @@ TEST(RateKilled, TheAnswerIsOnDiskRightAfterTheTap) {
             EXPECT_EQ(KeyValueStore::open(file)->getInt(keys::kAlreadyRated), 1);
         }
     }
-    fs::remove_all(dir);
 }
 
 TEST(RateLink, PackageNames) {

@@ -5,14 +5,15 @@
 #include "app/driver.h"
 #include "game/shell/sound_manager.h"
 #include "game/variants/game_id.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 // The hospital game's sound switch is one stored value with the hub's: muting there makes the next start of the
 // dentist game silent, while the hospital game itself starts with sound again.
 TEST(MuteAcrossGames, HospitalMuteReachesTheNextDentistStart) {
-    fs::path data = fs::temp_directory_path() / ("tw-mute-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    twtest::TempDir tmp("tw-mute");
+    fs::path data = tmp / "data";  // made by the first run
     tw::DriverOptions options;
     options.dataDir = data;
     options.pixels = false;
@@ -42,5 +43,4 @@ quit
             << second.failure();
         EXPECT_TRUE(tw::game::SoundManagerBase::soundOn(second.world(), tw::game::GameId::Hospital));
     }
-    fs::remove_all(data);
 }

@@ -25,6 +25,7 @@
 #include "engine/render/renderer.h"
 
 #include "support/counting_allocator.h"
+#include "support/temp_dir.h"
 
 namespace rendertest {
 
@@ -79,7 +80,8 @@ DrawCommand rect(Vec2 center, Vec2 size, Color color, float rotation = 0) {
 
 class Render : public ::testing::Test {
 protected:
-    fs::path root;
+    twtest::TempDir tmp{"tw-render"};
+    fs::path root = tmp.path();
     std::unique_ptr<AssetLibrary> assets;
     World world;
     SdlBackend backend;
@@ -88,12 +90,9 @@ protected:
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        root = fs::temp_directory_path() / ("tw-render-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root / "sprites/test");
         writeSprite("halves", kHalvesSvg);
         writeSprite("broken", "<svg this is not");
-        std::ofstream(root / "build.json") << R"({"scenes": []})";
+        tmp.write("build.json", R"({"scenes": []})");
         assets = std::make_unique<AssetLibrary>(root);
         world.services().assets = assets.get();
         BackendOptions o;
@@ -103,13 +102,9 @@ protected:
         ASSERT_TRUE(backend.init(o));
         quads = &world.createNode("Quads").add<rendertest::Quads>();
     }
-    void TearDown() override {
-        backend.shutdown();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { backend.shutdown(); }
     void writeSprite(const std::string& name, const std::string& text) {
-        std::ofstream(root / "sprites/test" / (name + ".svg")) << text;
+        tmp.write("sprites/test/" + name + ".svg", text);
     }
     DrawCommand sprite(const char* name, Vec2 center, Vec2 size) {
         DrawCommand c;
