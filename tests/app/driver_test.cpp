@@ -204,24 +204,23 @@ TEST_F(DriverTest, WhenBlocksRunOrSkipUpToTheirEnd) {
         {"held", "when exists Canvas/CounterButton\n" + tap + tap + "end\n" + tap, 3},
         {"skipped", "when missing Canvas/CounterButton\n" + tap + "tap Canvas/NoSuchNode\nend\n" + tap, 1},
         {"active", "when active Canvas/CounterButton\n" + tap + "end\n", 1},
-        {"inactive", "when inactive Canvas/NoSuchNode\n" + tap + "end\nwhen inactive Canvas/CounterButton\n" + tap +
-                         "end\n",
-         1},
-        {"inner skipped", "when exists Canvas/CounterButton\n" + tap + "when active Canvas/NoSuchNode\n" + tap +
-                              "end\n" + tap + "end\n",
+        {"inactive",
+         "when inactive Canvas/NoSuchNode\n" + tap + "end\nwhen inactive Canvas/CounterButton\n" + tap + "end\n", 1},
+        {"inner skipped",
+         "when exists Canvas/CounterButton\n" + tap + "when active Canvas/NoSuchNode\n" + tap + "end\n" + tap + "end\n",
          2},
-        {"outer skipped", "when missing Canvas/CounterButton\nwhen exists Canvas/CounterButton\n" + tap + "end\n" +
-                              tap + "end\n" + tap,
+        {"outer skipped",
+         "when missing Canvas/CounterButton\nwhen exists Canvas/CounterButton\n" + tap + "end\n" + tap + "end\n" + tap,
          1},
         {"if inside", "when exists Canvas/CounterButton\nif missing Canvas/CounterButton\n" + tap + tap + "end\n", 1},
-        {"if last in a block", "when exists Canvas/CounterButton\nif missing Canvas/CounterButton\n" + tap +
-                                   "end\n" + tap,
-         1},
-        {"if in a skipped block", "when missing Canvas/CounterButton\nif exists Canvas/CounterButton\n" + tap +
-                                      "end\n" + tap,
-         1},
-        {"guard read when reached", "scene EngineSecond\nwhen exists Canvas/CounterButton\nexpect scene Nowhere\n"
-                                    "end\nscene EngineTest\nwhen exists Canvas/CounterButton\n" + tap + "end\n",
+        {"if last in a block",
+         "when exists Canvas/CounterButton\nif missing Canvas/CounterButton\n" + tap + "end\n" + tap, 1},
+        {"if in a skipped block",
+         "when missing Canvas/CounterButton\nif exists Canvas/CounterButton\n" + tap + "end\n" + tap, 1},
+        {"guard read when reached",
+         "scene EngineSecond\nwhen exists Canvas/CounterButton\nexpect scene Nowhere\n"
+         "end\nscene EngineTest\nwhen exists Canvas/CounterButton\n" +
+             tap + "end\n",
          1},
     };
     tw::Driver d(options());

@@ -10,14 +10,14 @@ using Log = std::vector<std::string>;
 
 namespace {
 // Two overlapping 2x2 boxes at the origin; "Front" is the later sibling and so on top.
-struct Scene {
+struct OverlappingBoxes {
     World w;
     Log log;
     Node& back = w.createNode("Back");
     Node& front = w.createNode("Front");
     Probe& backProbe = back.add<Probe>();
     Probe& frontProbe = front.add<Probe>();
-    Scene() {
+    OverlappingBoxes() {
         w.camera().setScreenSize(1080, 1920);
         back.add<BoxCollider>().size = {2, 2};
         front.add<BoxCollider>().size = {2, 2};
@@ -37,7 +37,7 @@ struct Scene {
 }  // namespace
 
 TEST(Pointer, PressGoesToTopmostAndDragReleaseFollowIt) {
-    Scene s;
+    OverlappingBoxes s;
     s.w.input().pushDown(s.centre());
     s.frame();
     s.w.input().pushMove({900, 100});  // far outside both boxes
@@ -48,7 +48,7 @@ TEST(Pointer, PressGoesToTopmostAndDragReleaseFollowIt) {
 }
 
 TEST(Pointer, SiblingOrderDecidesWhichIsOnTop) {
-    Scene s;
+    OverlappingBoxes s;
     s.front.setAsFirstSibling();
     s.w.input().pushDown(s.centre());
     s.w.input().pushUp(s.centre());
@@ -57,7 +57,7 @@ TEST(Pointer, SiblingOrderDecidesWhichIsOnTop) {
 }
 
 TEST(Pointer, DisabledBehaviourGetsNoPointerWork) {
-    Scene s;
+    OverlappingBoxes s;
     s.frontProbe.setEnabled(false);
     s.w.input().pushDown(s.centre());
     s.w.input().pushUp(s.centre());
@@ -67,7 +67,7 @@ TEST(Pointer, DisabledBehaviourGetsNoPointerWork) {
 }
 
 TEST(Pointer, PressBubblesToTheParentWhenTheHitNodeHasNoTaker) {
-    Scene s;
+    OverlappingBoxes s;
     Node& child = s.w.createNode("Child", &s.front);
     child.add<BoxCollider>().size = {0.5f, 0.5f};
     s.w.input().pushDown(s.centre());
@@ -77,7 +77,7 @@ TEST(Pointer, PressBubblesToTheParentWhenTheHitNodeHasNoTaker) {
 }
 
 TEST(Pointer, InactiveNodesAreNotHitAndTheFingerStateIsReadable) {
-    Scene s;
+    OverlappingBoxes s;
     s.front.setActive(false);
     s.w.input().pushDown(s.centre());
     s.frame();
@@ -92,7 +92,7 @@ TEST(Pointer, InactiveNodesAreNotHitAndTheFingerStateIsReadable) {
 }
 
 TEST(Pointer, DestroyedPresserGetsNothingMore) {
-    Scene s;
+    OverlappingBoxes s;
     s.w.input().pushDown(s.centre());
     s.frame();
     s.w.destroy(&s.front);

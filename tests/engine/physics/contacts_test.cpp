@@ -10,7 +10,7 @@ using twtest::Probe;
 using Log = std::vector<std::string>;
 
 namespace {
-struct Fixture {
+struct ToolOverSpot {
     World w;
     Log log;
     Node& tool = w.createNode("Tool");
@@ -18,7 +18,7 @@ struct Fixture {
     BoxCollider& toolBox = tool.add<BoxCollider>();
     BoxCollider& spotBox = spot.add<BoxCollider>();
     Probe& toolProbe = tool.add<Probe>();
-    Fixture() {
+    ToolOverSpot() {
         toolBox.size = {1, 1};
         spotBox.size = {1, 1};
         toolProbe.label = "tool";
@@ -40,7 +40,7 @@ struct Fixture {
 }  // namespace
 
 TEST(Contacts, BeginStayEveryFixedStepEnd) {
-    Fixture f;
+    ToolOverSpot f;
     f.fixedSteps(1);
     f.spot.setPosition({0.5f, 0.5f, 0});
     f.fixedSteps(3);
@@ -50,7 +50,7 @@ TEST(Contacts, BeginStayEveryFixedStepEnd) {
 }
 
 TEST(Contacts, DisabledBehaviourStillGetsContacts) {
-    Fixture f;
+    ToolOverSpot f;
     f.toolProbe.setEnabled(false);
     f.spot.setPosition({0, 0, 0});
     f.fixedSteps(1);
@@ -59,13 +59,13 @@ TEST(Contacts, DisabledBehaviourStillGetsContacts) {
 
 struct EndCase {
     const char* name;
-    void (*act)(Fixture&);
+    void (*act)(ToolOverSpot&);
 };
 
 class ContactEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(ContactEnds, EndIsReported) {
-    Fixture f;
+    ToolOverSpot f;
     f.spot.setPosition({0, 0, 0});
     f.fixedSteps(2);
     GetParam().act(f);
@@ -77,13 +77,14 @@ TEST_P(ContactEnds, EndIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ContactEnds,
-                         ::testing::Values(EndCase{"ColliderDisabled", [](Fixture& f) { f.spotBox.setEnabled(false); }},
-                                           EndCase{"NodeDeactivated", [](Fixture& f) { f.spot.setActive(false); }},
-                                           EndCase{"NodeDestroyed", [](Fixture& f) { f.w.destroy(&f.spot); }}),
+                         ::testing::Values(EndCase{"ColliderDisabled",
+                                                   [](ToolOverSpot& f) { f.spotBox.setEnabled(false); }},
+                                           EndCase{"NodeDeactivated", [](ToolOverSpot& f) { f.spot.setActive(false); }},
+                                           EndCase{"NodeDestroyed", [](ToolOverSpot& f) { f.w.destroy(&f.spot); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Contacts, RotatedAndScaledBoxesUseTheirRealShape) {
-    Fixture f;
+    ToolOverSpot f;
     // A thin bar rotated 45 degrees: its bounding box would touch the spot, the bar itself does not.
     f.tool.setLocalScale({4, 0.2f, 1});
     f.tool.setLocalRotation(45);

@@ -21,10 +21,10 @@ using namespace tw;
 using Log = std::vector<std::string>;
 
 // A world with a root canvas filling a screen of the given size.
-struct Ui {
+struct CanvasWorld {
     World w;
     Node* canvas = nullptr;
-    explicit Ui(int width = 1080, int height = 1920) {
+    explicit CanvasWorld(int width = 1080, int height = 1920) {
         w.camera().setScreenSize(width, height);
         canvas = &w.createUiNode("Canvas");
         canvas->add<Canvas>();
@@ -81,8 +81,9 @@ struct TempAssets {
     std::filesystem::path root = dir.path();
     TempAssets() {
         dir.write("build.json", R"({"scenes": []})");
-        dir.write("sprites/ui/wide.svg",
-                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100"/></svg>)");
+        dir.write(
+            "sprites/ui/wide.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100"/></svg>)");
     }
 };
 

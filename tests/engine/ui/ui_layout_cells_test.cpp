@@ -8,7 +8,7 @@ using namespace twtest;
 
 // A card row: every card takes the cell size, whatever it was authored with, also a stretched one.
 TEST(UiLayout, CellSizeSizesEveryChildBeforePlacingIt) {
-    Ui ui;
+    CanvasWorld ui;
     Node& row = ui.node("Row", nullptr, {1000, 300});
     auto& h = row.add<HorizontalLayout>();
     h.spacing = 50;

@@ -12,7 +12,7 @@ using namespace twtest;
 
 namespace {
 // A 400 × 400 view at the screen centre over a 400 × 1000 column whose top starts at the view's top.
-struct Scroll : Ui {
+struct Scroll : CanvasWorld {
     Node& view;
     ScrollRect& scroll;
     Node& content;
@@ -121,7 +121,7 @@ TEST(UiScroll, DragStartedOnAButtonScrollsAndCancelsTheClick) {
 // ---- Layouts ---------------------------------------------------------------------------------------------
 
 TEST(UiLayout, ColumnsAndRowsPlaceActiveChildren) {
-    Ui ui;
+    CanvasWorld ui;
     // A 300 × 400 column at the centre: its rectangle is x -150..150, y -200..200 in its own units.
     Node& column = ui.node("Column", nullptr, {300, 400});
     auto& v = column.add<VerticalLayout>();
@@ -150,7 +150,7 @@ TEST(UiLayout, ColumnsAndRowsPlaceActiveChildren) {
 }
 
 TEST(UiLayout, FitContentGrowsTheNodeAlongItsDirection) {
-    Ui ui;
+    CanvasWorld ui;
     Node& list = ui.node("List", nullptr, {300, 10});
     list.rect().pivot = {0.5f, 1};
     auto& v = list.add<VerticalLayout>();

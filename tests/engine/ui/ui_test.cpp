@@ -52,7 +52,7 @@ TEST(UiImage, LinearFillsNarrowTheQuadAndTheUvWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "method " << int(c.method) << " origin " << c.origin);
-        Ui ui;
+        CanvasWorld ui;
         Image& img = ui.image("Bar", nullptr, {400, 200});
         img.fillMethod = c.method;
         img.fillOrigin = c.origin;
@@ -88,7 +88,7 @@ TEST(UiImage, RadialFillIsAFanCoveringItsShareOfTheRectangle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "amount " << c.amount << " origin " << c.origin);
-        Ui ui;
+        CanvasWorld ui;
         Image& img = ui.image("Dial", nullptr, {400, 200});
         img.fillMethod = FillMethod::Radial360;
         img.fillOrigin = c.origin;
@@ -112,7 +112,7 @@ TEST(UiImage, RadialFillIsAFanCoveringItsShareOfTheRectangle) {
 }
 
 TEST(UiImage, EmptyOrZeroFillsDrawNothingAndAFullFillIsAPlainQuad) {
-    Ui ui;
+    CanvasWorld ui;
     Image& img = ui.image("Bar", nullptr, {100, 100});
     img.fillMethod = FillMethod::Radial360;
     img.fillAmount = 0;
@@ -125,7 +125,7 @@ TEST(UiImage, EmptyOrZeroFillsDrawNothingAndAFullFillIsAPlainQuad) {
 }
 
 TEST(UiImage, AlphaMultipliesThroughNestedCanvasGroups) {
-    Ui ui;
+    CanvasWorld ui;
     Node& outer = ui.node("Outer", nullptr, {500, 500});
     outer.add<CanvasGroup>().alpha = 0.5f;
     Node& inner = ui.node("Inner", &outer, {400, 400});
@@ -143,7 +143,7 @@ TEST(UiImage, AlphaMultipliesThroughNestedCanvasGroups) {
 }
 
 TEST(UiImage, SpriteNamesBecomeCachedIdsAndAMissingOneDrawsNothing) {
-    Ui ui;
+    CanvasWorld ui;
     Image& img = ui.image("Icon", nullptr, {300, 300});
     // No sprite: a plain colour panel. A named sprite without a library stands in as a rectangle too.
     EXPECT_EQ(ui.draw().commands.at(0).kind, DrawKind::Rect);
@@ -182,7 +182,7 @@ TEST(UiImage, SpriteNamesBecomeCachedIdsAndAMissingOneDrawsNothing) {
 }
 
 TEST(UiImage, FillMethodIsReadByNameOrNumber) {
-    Ui ui;
+    CanvasWorld ui;
     Image& img = ui.image("Bar", nullptr, {100, 100});
     FakeLoad ctx(ui.w);
     ctx.load(img, "fillMethod", "Radial360");
@@ -203,7 +203,7 @@ TEST(UiPlacement, AnchorsAndPivotPlaceChildrenAtAnyScreenSize) {
     const Vec2 screens[] = {{1080, 1920}, {720, 1280}, {1920, 1080}};
     for (Vec2 screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
-        Ui ui(int(screen.x), int(screen.y));
+        CanvasWorld ui(int(screen.x), int(screen.y));
         float s = screen.x / 1080;  // screen pixels per reference pixel
         Node& corner = ui.node("Corner", nullptr, {100, 60}, {-10, -20});
         corner.rect().anchorMin = corner.rect().anchorMax = {1, 1};
@@ -235,7 +235,7 @@ TEST(UiPlacement, AnchorsAndPivotPlaceChildrenAtAnyScreenSize) {
 
 TEST(UiText, FontSizeScalesWithTheCanvasAndTheCommandPointsAtTheText) {
     for (int width : {1080, 720}) {
-        Ui ui(width, width * 16 / 9);
+        CanvasWorld ui(width, width * 16 / 9);
         Node& label = ui.node("Label", nullptr, {600, 100});
         label.setLocalScale({2, 2, 1});
         Text& t = label.add<Text>();
@@ -258,7 +258,7 @@ TEST(UiText, FontSizeScalesWithTheCanvasAndTheCommandPointsAtTheText) {
 }
 
 TEST(UiText, BestFitShrinksLongTextAndStaysWithinItsBounds) {
-    Ui ui;
+    CanvasWorld ui;
     Text& t = ui.node("Label", nullptr, {400, 100}).add<Text>();
     t.bestFit = true;
     t.bestFitMin = 12;
@@ -278,7 +278,7 @@ TEST(UiText, BestFitShrinksLongTextAndStaysWithinItsBounds) {
 // ---- Drawing order and picking ---------------------------------------------------------------------------
 
 TEST(UiOrder, NestedCanvasWithOverrideSortingDrawsOnTop) {
-    Ui ui;
+    CanvasWorld ui;
     Node& popup = ui.node("Popup", nullptr, {200, 200});
     Canvas& nested = popup.add<Canvas>();
     nested.overrideSorting = true;
@@ -294,7 +294,7 @@ TEST(UiOrder, NestedCanvasWithOverrideSortingDrawsOnTop) {
 }
 
 TEST(UiOrder, SpriteRenderersSortByTheirOrderAndSizeFromNativePixels) {
-    Ui ui;
+    CanvasWorld ui;
     TempAssets files;
     AssetLibrary lib(files.root);
     ui.w.services().assets = &lib;
@@ -324,7 +324,7 @@ TEST(UiOrder, SpriteRenderersSortByTheirOrderAndSizeFromNativePixels) {
 
 namespace {
 // Two overlapping buttons over a probe that takes whatever press falls through to it.
-struct Stack : Ui {
+struct Stack : CanvasWorld {
     Log log, probeLog;
     Probe& bottom;
     Button& back;
@@ -381,7 +381,7 @@ TEST(UiPointer, CanvasGroupsDecideWhoGetsPressesAndClicks) {
 // ---- Button ----------------------------------------------------------------------------------------------
 
 TEST(UiButton, ClickCallsTheBoundOperationWithItsArgumentOnlyWhenReleasedInside) {
-    Ui ui;
+    CanvasWorld ui;
     Log log;
     Node& menu = ui.w.createNode("Menu");
     Probe& probe = menu.add<Probe>();
@@ -418,7 +418,7 @@ TEST(UiButton, ClickCallsTheBoundOperationWithItsArgumentOnlyWhenReleasedInside)
 }
 
 TEST(UiButton, BindingsReportBadFilesAndMissingTargets) {
-    Ui ui;
+    CanvasWorld ui;
     Node& menu = ui.w.createNode("Menu");
     menu.add<Probe>();
     Button& button = ui.node("B", nullptr, {10, 10}).add<Button>();
@@ -459,7 +459,7 @@ TEST(UiButton, BindingsReportBadFilesAndMissingTargets) {
 }
 
 TEST(UiButton, NodeArgumentsAreResolvedPathsAndAMissingOneDoesNothing) {
-    Ui ui;
+    CanvasWorld ui;
     Log log;
     Node& menu = ui.w.createNode("Menu");
     Probe& probe = menu.add<Probe>();
@@ -499,7 +499,7 @@ TEST(UiButton, NodeArgumentsAreResolvedPathsAndAMissingOneDoesNothing) {
 }
 
 TEST(UiButton, InstantiateRetargetsBindingsInsideTheCopy) {
-    Ui ui;
+    CanvasWorld ui;
     Node& panel = ui.node("Panel", nullptr, {100, 100});
     panel.add<Probe>();
     Button& b = ui.node("Close", &panel, {10, 10}).add<Button>();

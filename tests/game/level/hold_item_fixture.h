@@ -40,7 +40,7 @@ protected:
     bool createLevel() override { return true; }
 };
 
-struct SceneOptions {
+struct HoldSceneSetup {
     GameId game = GameId::Hospital;
     int candidates = 3;
     int countMin = 3;
@@ -70,7 +70,7 @@ public:
     static constexpr double kStep = 0.02;  // one fixed step per frame
     static constexpr Vec3 kShelfPlace{0, -3, 0};
 
-    explicit HoldScene(SceneOptions o = {})
+    explicit HoldScene(HoldSceneSetup o = {})
         : opts(std::move(o)), library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
         world.random().seed(opts.seed);
         world.services().store = store.get();
@@ -141,7 +141,7 @@ public:
         return out;
     }
 
-    SceneOptions opts;
+    HoldSceneSetup opts;
     std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
     AssetLibrary library;
     NullAudio audio;

@@ -42,7 +42,7 @@ using twtest::registeredName;
 
 // A selection scene of `cards` cards in the form the five games author it. Dentist and ear: each card holds
 // the listOfLevels entry "Entry" and a lock with its flap; hand: cards 4 and 5 hold a "LockHolder".
-struct CarouselSpec {
+struct SelectionSceneSetup {
     GameId game = GameId::Hand;
     int cards = 5;
     bool horizontal = true;
@@ -53,44 +53,44 @@ struct CarouselSpec {
     std::vector<int> nativeCards;    // named "NativeAd<i>" instead of "Card<i>"
     std::string layoutExtra;         // e.g. R"(, "cellSize": [500, 700], "spacing": 50)"
 
-    static CarouselSpec of(GameId g) {
-        CarouselSpec s;
+    static SelectionSceneSetup of(GameId g) {
+        SelectionSceneSetup s;
         s.game = g;
         return s;
     }
-    CarouselSpec& row(bool h) {
+    SelectionSceneSetup& row(bool h) {
         horizontal = h;
         return *this;
     }
-    CarouselSpec& count(int n) {
+    SelectionSceneSetup& count(int n) {
         cards = n;
         return *this;
     }
-    CarouselSpec& shadeLevel(float f) {
+    SelectionSceneSetup& shadeLevel(float f) {
         shade = f;
         return *this;
     }
-    CarouselSpec& inactive(std::vector<int> v) {
+    SelectionSceneSetup& inactive(std::vector<int> v) {
         inactiveCards = std::move(v);
         return *this;
     }
-    CarouselSpec& native(std::vector<int> v) {
+    SelectionSceneSetup& native(std::vector<int> v) {
         nativeCards = std::move(v);
         return *this;
     }
-    CarouselSpec& layout(std::string extra) {
+    SelectionSceneSetup& layout(std::string extra) {
         layoutExtra = std::move(extra);
         return *this;
     }
 };
 
-inline std::string cardName(const CarouselSpec& s, int i) {
+inline std::string cardName(const SelectionSceneSetup& s, int i) {
     for (int k : s.nativeCards)
         if (k == i) return "NativeAd" + std::to_string(i);
     return "Card" + std::to_string(i);
 }
 
-inline std::string carouselSceneText(const CarouselSpec& s) {
+inline std::string selectionSceneText(const SelectionSceneSetup& s) {
     const std::string content = "Canvas/ScrollView/Content";
     bool lsm = s.game == GameId::Dentist || s.game == GameId::Ear;
     std::string cards, shadeImages, levels;
@@ -223,9 +223,9 @@ public:
         world.loadSceneNow(scene);
         world.step(kFrame);
     }
-    void enterCarousel(const CarouselSpec& spec) {
-        std::string name(variant(spec.game).scenes.characterSelect);
-        scenes.texts[name] = carouselSceneText(spec);
+    void enterCarousel(const SelectionSceneSetup& setup) {
+        std::string name(variant(setup.game).scenes.characterSelect);
+        scenes.texts[name] = selectionSceneText(setup);
         enter(name);
     }
     void run(double seconds) {

@@ -17,7 +17,7 @@ TEST(LevelSelectOpenGames, DentistAndEarHideTheLocksOfTheirFirstSevenPatientsWha
         SCOPED_TRACE(contextName(game));
         SelectWorld w(game);
         ASSERT_EQ(w.g().characterLocks[2], "nein");
-        w.enterCarousel(CarouselSpec::of(game).count(9));
+        w.enterCarousel(SelectionSceneSetup::of(game).count(9));
         for (int i = 0; i < 9; ++i) {
             bool hidden = i < 7;
             EXPECT_EQ(w.at(card(i) + "/LockImage")->get<Image>()->enabled(), !hidden) << i;
@@ -37,7 +37,7 @@ TEST(LevelSelectOpenGames, EveryPatientFromZeroToSevenCanBeChosenWhateverIsStore
         SCOPED_TRACE(std::string(contextName(k.game)) + " " + std::to_string(k.index));
         SelectWorld w(k.game);
         ASSERT_FALSE(patientUnlocked(w.world, k.game, k.index));
-        w.enterCarousel(CarouselSpec::of(k.game).count(9));
+        w.enterCarousel(SelectionSceneSetup::of(k.game).count(9));
         lsm(w).SelectCharacter(k.index);
         EXPECT_EQ(w.voices("CharacterSelected"), 1u);
         EXPECT_EQ(w.state(card(k.index)), "CharacterSelected") << "the card is the entry's parent";
@@ -51,7 +51,7 @@ TEST(LevelSelectOpenGames, EveryPatientFromZeroToSevenCanBeChosenWhateverIsStore
 
 TEST(LevelSelectOpenGames, AChoiceSwitchesOffTheWholeCanvasAndTheEffects) {
     SelectWorld w(GameId::Ear);
-    w.enterCarousel(CarouselSpec::of(GameId::Ear));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Ear));
     w.tap(card(0));  // the cards call the level select manager
     EXPECT_EQ(w.state(card(0)), "CharacterSelected");
     auto* group = w.at("Canvas")->get<CanvasGroup>();
@@ -68,7 +68,7 @@ TEST(LevelSelectOpenGames, AChoiceSwitchesOffTheWholeCanvasAndTheEffects) {
 TEST(LevelSelectOpenGames, AnIndexOutsideZeroToSevenIsStoredAndNothingHappens) {
     for (int index : {-1, 8, 9}) {
         SelectWorld w(GameId::Ear);
-        w.enterCarousel(CarouselSpec::of(GameId::Ear).count(10));
+        w.enterCarousel(SelectionSceneSetup::of(GameId::Ear).count(10));
         lsm(w).SelectCharacter(index);
         EXPECT_EQ(w.g().selectedCharacterIndex, index);
         EXPECT_EQ(w.voices("CharacterSelected"), 0u) << index;
@@ -80,7 +80,7 @@ TEST(LevelSelectOpenGames, AnIndexOutsideZeroToSevenIsStoredAndNothingHappens) {
 
 TEST(LevelSelectOpenGames, TheVideoRewardPopupOpensAndClosesThroughTheMenuManager) {
     SelectWorld w(GameId::Dentist);
-    w.enterCarousel(CarouselSpec::of(GameId::Dentist));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Dentist));
     Node* popup = w.at("Canvas/PopUps/WatchVideo");
     lsm(w).ShowVideoRewardPopup();
     EXPECT_TRUE(popup->activeSelf());

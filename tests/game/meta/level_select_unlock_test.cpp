@@ -116,7 +116,7 @@ TEST(LevelSelectChoice, ATreatmentThatCannotLoadGivesTheScreenBackForAnotherChoi
 
     SelectWorld hand(GameId::Hand);
     hand.scenes.drop("HandDoctorLevel");
-    hand.enterCarousel(CarouselSpec::of(GameId::Hand));
+    hand.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     hand.carousel().SelectCharacter(2);
     hand.run(1.3);
     EXPECT_FALSE(hand.menu().curtainBlocksInput());

@@ -31,7 +31,7 @@ TEST(ScrollSnapSetUp, SizesTheViewAndListAndCentresTheFirstCardInRowsAndColumns)
     for (bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal ? "row" : "column");
         SelectWorld w(GameId::Hand);
-        w.enterCarousel(CarouselSpec::of(GameId::Hand).row(horizontal));
+        w.enterCarousel(SelectionSceneSetup::of(GameId::Hand).row(horizontal));
         auto& c = w.carousel();
         EXPECT_FLOAT_EQ(c.currentCharCheckTemp, 350);
         ASSERT_EQ(c.snapPositions.size(), 5u);
@@ -58,7 +58,7 @@ TEST(ScrollSnapSetUp, SizesTheViewAndListAndCentresTheFirstCardInRowsAndColumns)
 
 TEST(ScrollSnapSetUp, StartsOnTheFirstCardFocusedAndTheOthersSmallAndGrey) {
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     auto& c = w.carousel();
     EXPECT_EQ(c.currentCharacter, 0);
     EXPECT_FLOAT_EQ(c.axisPosition(), 1400);
@@ -73,7 +73,7 @@ TEST(ScrollSnapSetUp, StartsOnTheFirstCardFocusedAndTheOthersSmallAndGrey) {
 TEST(ScrollSnapSetUp, TakesTheLayoutsCellSizeAndSpacingWhenItHasThemAndGivesItTheFieldsOtherwise) {
     {
         SelectWorld w(GameId::Hand);
-        w.enterCarousel(CarouselSpec::of(GameId::Hand).layout(R"(, "cellSize": [500, 700], "spacing": 50)"));
+        w.enterCarousel(SelectionSceneSetup::of(GameId::Hand).layout(R"(, "cellSize": [500, 700], "spacing": 50)"));
         auto& c = w.carousel();
         EXPECT_FLOAT_EQ(c.cellSizeX, 500);
         EXPECT_FLOAT_EQ(c.cellSizeY, 700);
@@ -84,7 +84,7 @@ TEST(ScrollSnapSetUp, TakesTheLayoutsCellSizeAndSpacingWhenItHasThemAndGivesItTh
         EXPECT_EQ(cardNode(w, 3)->rectSize(), (Vec2{500, 700}));
     }
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     auto* layout = w.carousel().node().get<LayoutGroup>();
     EXPECT_EQ(layout->cellSize, (Vec2{600, 600}));
     EXPECT_FLOAT_EQ(layout->spacing, 100);
@@ -94,27 +94,27 @@ TEST(ScrollSnapSetUp, TakesTheLayoutsCellSizeAndSpacingWhenItHasThemAndGivesItTh
 TEST(ScrollSnapSetUp, WhichChildrenAreCardsDependsOnTheGame) {
     struct Case {
         GameId game;
-        CarouselSpec spec;
+        SelectionSceneSetup setup;
         std::vector<std::string> cards;
     };
     const Case cases[] = {
         {GameId::Dentist,
-         CarouselSpec::of(GameId::Dentist).inactive(std::vector<int>{1, 3}),
+         SelectionSceneSetup::of(GameId::Dentist).inactive(std::vector<int>{1, 3}),
          {"Card0", "Card2", "Card4"}},
         {GameId::Hospital,
-         CarouselSpec::of(GameId::Hospital).inactive(std::vector<int>{1}),
+         SelectionSceneSetup::of(GameId::Hospital).inactive(std::vector<int>{1}),
          {"Card0", "Card1", "Card2", "Card3", "Card4"}},
         {GameId::Foot,
-         CarouselSpec::of(GameId::Foot).native(std::vector<int>{2}),
+         SelectionSceneSetup::of(GameId::Foot).native(std::vector<int>{2}),
          {"Card0", "Card1", "Card3", "Card4"}},
         {GameId::Ear,
-         CarouselSpec::of(GameId::Ear).native(std::vector<int>{2}),
+         SelectionSceneSetup::of(GameId::Ear).native(std::vector<int>{2}),
          {"Card0", "Card1", "NativeAd2", "Card3", "Card4"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(contextName(k.game));
         SelectWorld w(k.game);
-        w.enterCarousel(k.spec);
+        w.enterCarousel(k.setup);
         std::vector<std::string> names;
         for (const NodeRef& n : w.carousel().listOfCharacters) names.push_back(n ? n->name() : "<gone>");
         EXPECT_EQ(names, k.cards);
@@ -125,14 +125,14 @@ TEST(ScrollSnapSetUp, WhichChildrenAreCardsDependsOnTheGame) {
 TEST(ScrollSnapSetUp, HandHidesTheLockHoldersOfItsFifthAndSixthPatient) {
     SelectWorld w(GameId::Hand);
     ASSERT_EQ(w.g().unlockedCharacters, std::vector<int>(6, 1));
-    w.enterCarousel(CarouselSpec::of(GameId::Hand).count(6));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand).count(6));
     EXPECT_FALSE(w.at("Canvas/ScrollView/Content/Card4/LockHolder")->activeSelf());
     EXPECT_FALSE(w.at("Canvas/ScrollView/Content/Card5/LockHolder")->activeSelf());
 
     // A locked entry keeps its holder.
     SelectWorld locked(GameId::Hand);
     locked.g().unlockedCharacters[1] = 0;
-    locked.enterCarousel(CarouselSpec::of(GameId::Hand).count(6));
+    locked.enterCarousel(SelectionSceneSetup::of(GameId::Hand).count(6));
     EXPECT_FALSE(locked.at("Canvas/ScrollView/Content/Card4/LockHolder")->activeSelf());
     EXPECT_TRUE(locked.at("Canvas/ScrollView/Content/Card5/LockHolder")->activeSelf());
 }
@@ -160,7 +160,7 @@ TEST(ScrollSnapPositions, EachPositionBelongsToTheFirstSlotWhoseRangeHoldsItAndN
                           {-5000, std::nullopt}};
     for (bool horizontal : {true, false}) {
         SelectWorld w(GameId::Hand);
-        w.enterCarousel(CarouselSpec::of(GameId::Hand).row(horizontal));
+        w.enterCarousel(SelectionSceneSetup::of(GameId::Hand).row(horizontal));
         for (const Case& k : cases) {
             std::optional<int> expected = k.rowCard;
             if (expected && !horizontal) expected = 4 - *expected;  // a column counts its cards from the top
@@ -171,7 +171,7 @@ TEST(ScrollSnapPositions, EachPositionBelongsToTheFirstSlotWhoseRangeHoldsItAndN
 
 TEST(ScrollSnapPositions, ALetGoListSnapsToTheNearestCardAndStopsExactlyOnIt) {
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     auto& c = w.carousel();
     placeAt(c, 1100);  // between the first and second card, nearer the first
     w.run(2);
@@ -192,7 +192,7 @@ TEST(ScrollSnapPositions, ALetGoListSnapsToTheNearestCardAndStopsExactlyOnIt) {
 
 TEST(ScrollSnapPositions, AListPulledPastItsEndIsNotSnappedUntilTheScrollViewBringsItBack) {
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     auto& c = w.carousel();
     placeAt(c, 1900);
     w.world.step(kFrame);
@@ -218,7 +218,7 @@ TEST(ScrollSnapPositions, CardsGrowAndBrightenByTheirDistanceFromTheMiddle) {
     };
     for (const Case& k : cases) {
         SelectWorld w(GameId::Hand);
-        w.enterCarousel(CarouselSpec::of(GameId::Hand).shadeLevel(k.shade));
+        w.enterCarousel(SelectionSceneSetup::of(GameId::Hand).shadeLevel(k.shade));
         placeAt(w.carousel(), k.p);
         w.world.step(kFrame);
         Node* card = cardNode(w, k.card);
@@ -231,7 +231,7 @@ TEST(ScrollSnapPositions, CardsGrowAndBrightenByTheirDistanceFromTheMiddle) {
 
 TEST(ScrollSnapPositions, AQuickFlingIsNotSnappedUntilItSlowsBelowOneHundred) {
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     auto& c = w.carousel();
     auto* scroll = c.scrollRect();
     // Swipe to the left over a card, 40 px a frame, and let go while the finger still moves.
@@ -265,7 +265,7 @@ TEST(ScrollSnapPositions, AQuickFlingIsNotSnappedUntilItSlowsBelowOneHundred) {
 TEST(ScrollSnapPositions, EarLetsGoOfAHoldWhenTheApplicationPauses) {
     for (GameId game : {GameId::Ear, GameId::Hand}) {
         SelectWorld w(game);
-        w.enterCarousel(CarouselSpec::of(game));
+        w.enterCarousel(SelectionSceneSetup::of(game));
         w.press(w.screenOf("Canvas/ScrollView/Content/Card0"));
         ASSERT_TRUE(w.carousel().holdingRect);
         w.world.applicationPause(true);
@@ -277,7 +277,7 @@ TEST(ScrollSnapPositions, EarLetsGoOfAHoldWhenTheApplicationPauses) {
 
 TEST(ScrollSnapArrows, TwoPressesWithinTheLockOutMoveOneCard) {
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     auto& c = w.carousel();
     w.tap("Canvas/ForwardButton");
     w.tap("Canvas/ForwardButton");  // 2 frames later
@@ -301,7 +301,7 @@ TEST(ScrollSnapArrows, TwoPressesWithinTheLockOutMoveOneCard) {
 
 TEST(ScrollSnapArrows, APressDuringTheLockOutDoesNotStartAHold) {
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     auto& c = w.carousel();
     c.ForwardButtonPressed();
     w.press(w.screenOf("Canvas/ScrollView/Content/Card0"));
@@ -316,7 +316,7 @@ TEST(ScrollSnapArrows, TheArrowAtAnEndIsFadedAndCannotBeClickedInRowsAndColumns)
     for (bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal ? "row" : "column");
         SelectWorld w(GameId::Hand);
-        w.enterCarousel(CarouselSpec::of(GameId::Hand).row(horizontal));
+        w.enterCarousel(SelectionSceneSetup::of(GameId::Hand).row(horizontal));
         auto& c = w.carousel();
         auto look = [&](const char* path) {
             Node* n = w.at(path);
@@ -362,7 +362,7 @@ TEST(ScrollSnapChoice, HandTakesAnyCardAndFootOnlyTheCentredOne) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(contextName(k.game)) + " card " + std::to_string(k.index));
         SelectWorld w(k.game);
-        w.enterCarousel(CarouselSpec::of(k.game));
+        w.enterCarousel(SelectionSceneSetup::of(k.game));
         w.g().playLoadingDepart = false;
         w.carousel().SelectCharacter(k.index);
         EXPECT_EQ(w.voices("CharacterSelected"), k.taken ? 1u : 0u);
@@ -382,7 +382,7 @@ TEST(ScrollSnapChoice, HandTakesAnyCardAndFootOnlyTheCentredOne) {
 
 TEST(ScrollSnapChoice, AChoiceInProgressIsNotChangedByASecondTap) {
     SelectWorld w(GameId::Hand);
-    w.enterCarousel(CarouselSpec::of(GameId::Hand));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Hand));
     w.carousel().SelectCharacter(2);
     w.run(0.5);
     w.carousel().SelectCharacter(4);
@@ -395,7 +395,7 @@ TEST(ScrollSnapChoice, FootOpensTheCentredCardsLockBeforeItsChoice) {
     SelectWorld w(GameId::Foot);
     std::vector<std::string> opened;
     w.world.state<CardLockHook>("FootDoctor").clearLock = [&](Node& card) { opened.push_back(card.name()); };
-    w.enterCarousel(CarouselSpec::of(GameId::Foot));
+    w.enterCarousel(SelectionSceneSetup::of(GameId::Foot));
     w.carousel().SelectCharacter(2);  // not centred: ignored, but the centred card's lock is opened first
     EXPECT_EQ(opened, std::vector<std::string>{"Card0"});
     EXPECT_EQ(w.voices("CharacterSelected"), 0u);
@@ -404,7 +404,7 @@ TEST(ScrollSnapChoice, FootOpensTheCentredCardsLockBeforeItsChoice) {
 TEST(ScrollSnapChoice, DentistAndEarCarouselsDoNotChoose) {
     for (GameId game : {GameId::Dentist, GameId::Ear}) {
         SelectWorld w(game);
-        w.enterCarousel(CarouselSpec::of(game));
+        w.enterCarousel(SelectionSceneSetup::of(game));
         w.carousel().SelectCharacter(0);
         EXPECT_EQ(w.voices("CharacterSelected"), 0u) << contextName(game);
         EXPECT_FALSE(w.carousel().choosing());
