@@ -1,5 +1,5 @@
 // Automation scripts come from outside the game: any text parses into commands and errors, never a crash,
-// and every command's canonical text parses back to the same command.
+// every command's canonical text parses back to the same command, and the blocks of a clean script nest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again) fail("canonical text does not parse", canonical, error);
         std::string second = tw::describe(*again);
         if (second != canonical) fail("canonical text parses to another command", canonical, second);
+    }
+    // A script that parsed clean has its blocks matched: each `when` ends just past an `end`, and blocks nest.
+    if (parsed.errors.empty()) {
+        const auto& cs = parsed.commands;
+        if (parsed.next.size() != cs.size()) std::abort();
+        for (size_t i = 0; i < cs.size(); ++i) {
+            size_t past = parsed.next[i];
+            bool block = cs[i].kind == tw::ScriptCommand::Kind::When;
+            if (past <= i || past > cs.size() || (!block && past != i + 1)) std::abort();
+            if (block && cs[past - 1].kind != tw::ScriptCommand::Kind::End) std::abort();
+            for (size_t j = i + 1; block && j + 1 < past; ++j)
+                if (parsed.next[j] >= past) std::abort();  // an inner block closes before its outer one
+        }
     }
     return 0;
 }
