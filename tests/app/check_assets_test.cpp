@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "engine/assets/asset_library.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -20,17 +21,12 @@ const fs::path kFixtures = fs::path(TW_SOURCE_DIR) / "tests/fixtures/assets/chec
 
 // A copy of the clean fixture tree with the files of the named fixtures laid over it.
 struct FixtureTree {
-    fs::path root;
+    twtest::TempDir dir{"tw-check"};
+    fs::path root = dir.path();
     explicit FixtureTree(std::initializer_list<const char*> overlays) {
-        std::string tmpl = (fs::temp_directory_path() / "tw-check-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
         fs::copy(kFixtures / "clean", root, fs::copy_options::recursive);
         for (const char* o : overlays)
             fs::copy(kFixtures / o, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    ~FixtureTree() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 
