@@ -48,7 +48,7 @@ struct LevelRig {
     void hold() {
         if (held) return;
         tw::Node* tool = world().findQuiet(kTool);
-        auto* hold = tool ? tool->get<tw::game::HoldItemOverItemBase>() : nullptr;
+        auto* hold = tool ? tool->get<tw::game::HoldItemOverItem>() : nullptr;
         if (!hold || hold->targets.targetItems.empty() || !hold->targets.targetItems[0]) {
             std::fprintf(stderr, "level_bench: the sponge or its spot is missing\n");
             std::exit(1);
@@ -145,15 +145,19 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::string mode = "held";
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--mode") && i + 1 < argc) mode = argv[++i];
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--mode") && i + 1 < argc)
+            mode = argv[++i];
     }
     if (frames > 0) {
         LevelRig& r = rig();
         if (mode != "idle") r.hold();
         for (int i = 0; i < frames; ++i) {
-            if (mode == "render") r.driver->runtime().render();
-            else r.frame();
+            if (mode == "render")
+                r.driver->runtime().render();
+            else
+                r.frame();
         }
         std::printf("%s: %d frames, peak RSS %ld KiB\n", mode.c_str(), frames, peakRssKb());
         return 0;

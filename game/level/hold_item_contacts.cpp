@@ -14,15 +14,15 @@
 
 namespace tw::game {
 
-int HoldItemOverItemBase::bookedIndexOf(const Node* n) const {
+int HoldItemOverItem::bookedIndexOf(const Node* n) const {
     int i = targetIndexOf(n);
     // A target whose progress entries are missing (a hand-over not made yet) is left alone.
     if (i < 0 || size_t(i) >= targets.itemsDone.size() || size_t(i) >= targets.progressTimeByItem.size()) return -1;
     return i;
 }
 
-void HoldItemOverItemBase::onTriggerEnter(BoxCollider& other) {
-    ItemDragScriptBase* d = drag();
+void HoldItemOverItem::onTriggerEnter(BoxCollider& other) {
+    ItemDragScript* d = drag();
     if (!d || !d->isHoldingItem) return;
     Node& target = other.node();
     int i = bookedIndexOf(&target);
@@ -38,8 +38,8 @@ void HoldItemOverItemBase::onTriggerEnter(BoxCollider& other) {
         playOnAnim(visuals.animationName);
 }
 
-void HoldItemOverItemBase::onTriggerStay(BoxCollider& other) {
-    ItemDragScriptBase* d = drag();
+void HoldItemOverItem::onTriggerStay(BoxCollider& other) {
+    ItemDragScript* d = drag();
     if (!d || !d->isHoldingItem || placement.justDragToAppropriatePlace) return;
     if (targets.rub) {
         const Input& in = world().input();
@@ -56,7 +56,7 @@ void HoldItemOverItemBase::onTriggerStay(BoxCollider& other) {
     playOnTargetSound();
 }
 
-void HoldItemOverItemBase::treat(int i, bool& finishedNow) {
+void HoldItemOverItem::treat(int i, bool& finishedNow) {
     size_t k = size_t(i);
     float dt = world().fixedDeltaTime();
     float used = targets.itemsProgressSpeed * dt;
@@ -75,7 +75,7 @@ void HoldItemOverItemBase::treat(int i, bool& finishedNow) {
     finishTarget(i);
 }
 
-void HoldItemOverItemBase::finishTarget(int i) {
+void HoldItemOverItem::finishTarget(int i) {
     size_t k = size_t(i);
     targets.itemsDone[k] = true;
     if (k < hints.indicatorImagesObjects.size() && hints.indicatorImagesObjects[k])
@@ -89,10 +89,10 @@ void HoldItemOverItemBase::finishTarget(int i) {
     }
     Node* target = targets.targetItems[k].get();
     if (effects.playFinishedItemUsingParticle) {
-        SoundManagerBase::playSound(world(), game(), "SmallParticle");
+        SoundManager::playSound(world(), game(), "SmallParticle");
         if (ParticleSystem* p = particlesOf(target)) p->play();
     }
-    if (effects.soundNeedsToPlayWhenOnTarget) SoundManagerBase::stopSound(world(), game(), effects.soundName);
+    if (effects.soundNeedsToPlayWhenOnTarget) SoundManager::stopSound(world(), game(), effects.soundName);
     if (visuals.hideTargetGraphics && target)
         if (Node* pic = target->childNamed("AnimationHolder")) pic->setActive(false);
     if (effects.itemParticlePlayWhenOverItem)
@@ -100,13 +100,13 @@ void HoldItemOverItemBase::finishTarget(int i) {
     if (CheckIfAllItemsAreFinished()) finishTool();
 }
 
-void HoldItemOverItemBase::playOnTargetSound() {
-    if (!effects.soundNeedsToPlayWhenOnTarget || !SoundManagerBase::soundOn(world(), game())) return;
-    if (!SoundManagerBase::isSoundPlaying(world(), game(), effects.soundName))
-        SoundManagerBase::playSound(world(), game(), effects.soundName);
+void HoldItemOverItem::playOnTargetSound() {
+    if (!effects.soundNeedsToPlayWhenOnTarget || !SoundManager::soundOn(world(), game())) return;
+    if (!SoundManager::isSoundPlaying(world(), game(), effects.soundName))
+        SoundManager::playSound(world(), game(), effects.soundName);
 }
 
-void HoldItemOverItemBase::onTriggerExit(BoxCollider& other) {
+void HoldItemOverItem::onTriggerExit(BoxCollider& other) {
     if (targetIndexOf(&other.node()) < 0) return;
     if (visuals.itemAnimatedWhenOverItem && !placement.goesToAppropriatePositionAndAnimate) {
         playToolIdle();
@@ -115,15 +115,15 @@ void HoldItemOverItemBase::onTriggerExit(BoxCollider& other) {
     if (prerequisites.itemNeedsToBeDoneBeforeThisOne && prerequisites.itemThatNeedToBeDone)
         if (Animator* a = prerequisites.itemThatNeedToBeDone->visuals.anim.get())
             a->play(prerequisites.itemThatNeedToBeDone->node().name() + "Idle");
-    if (effects.soundNeedsToPlayWhenOnTarget && SoundManagerBase::isSoundPlaying(world(), game(), effects.soundName))
-        SoundManagerBase::stopSound(world(), game(), effects.soundName);
+    if (effects.soundNeedsToPlayWhenOnTarget && SoundManager::isSoundPlaying(world(), game(), effects.soundName))
+        SoundManager::stopSound(world(), game(), effects.soundName);
     if (effects.itemParticlePlayWhenOverItem)
         if (ParticleSystem* p = toolParticles()) p->stop();
 }
 
 // ---- the finished tool -----------------------------------------------------------------------------------
 
-Animator* HoldItemOverItemBase::doneMark() const {
+Animator* HoldItemOverItem::doneMark() const {
     switch (traits().doneMark) {
         case HoldTraits::DoneMark::MarkHolder:
             return finishing.finishedUsingItemMarkHolder ? finishing.finishedUsingItemMarkHolder->get<Animator>()
@@ -136,7 +136,7 @@ Animator* HoldItemOverItemBase::doneMark() const {
     return nullptr;
 }
 
-void HoldItemOverItemBase::finishTool() {
+void HoldItemOverItem::finishTool() {
     const HoldTraits& tr = traits();
     if (Animator* icon = checkIcon()) icon->play("CheckIconFinished");
     if (tr.finishLetsGo) StopHoldingItem();
@@ -144,12 +144,12 @@ void HoldItemOverItemBase::finishTool() {
     countTool();
 }
 
-void HoldItemOverItemBase::countTool() {
+void HoldItemOverItem::countTool() {
     const HoldTraits& tr = traits();
-    LevelManagerBase* lm = levelManager();
+    LevelManager* lm = levelManager();
     if (subItems.subItem) {
         if (!CheckIfAllSubitemsAreDone()) return;
-        auto* parent = subItems.parentItem ? subItems.parentItem->get<HoldItemOverItemBase>() : nullptr;
+        auto* parent = subItems.parentItem ? subItems.parentItem->get<HoldItemOverItem>() : nullptr;
         if (!parent || subItems.subItemIndex < 0 || size_t(subItems.subItemIndex) >= parent->targets.itemsDone.size()) {
             log::error("HoldItemOverItem '", node().path(), "': no parent entry ", subItems.subItemIndex, " to finish");
             return;
@@ -167,15 +167,15 @@ void HoldItemOverItemBase::countTool() {
     lm->completeToolTask();
 }
 
-bool HoldItemOverItemBase::CheckIfAllSubitemsAreDone() {
-    auto* parent = subItems.parentItem ? subItems.parentItem->get<HoldItemOverItemBase>() : nullptr;
+bool HoldItemOverItem::CheckIfAllSubitemsAreDone() {
+    auto* parent = subItems.parentItem ? subItems.parentItem->get<HoldItemOverItem>() : nullptr;
     if (parent) subItems.subItemIndex = parent->targetIndexOf(parent->targets.activeGameobject.get());
     Node* row = node().parent();
     if (!row) return CheckIfAllItemsAreFinished();
     for (auto& child : row->children())
-        if (auto* h = child->get<HoldItemOverItemBase>(); h && !h->CheckIfAllItemsAreFinished()) return false;
-    SoundManagerBase::playSound(world(), game(), "BigParticle");
-    if (LevelManagerBase* lm = levelManager())
+        if (auto* h = child->get<HoldItemOverItem>(); h && !h->CheckIfAllItemsAreFinished()) return false;
+    SoundManager::playSound(world(), game(), "BigParticle");
+    if (LevelManager* lm = levelManager())
         if (ParticleSystem* p = lm->successParticleHolder ? lm->successParticleHolder->get<ParticleSystem>() : nullptr)
             p->play();
     if (traits().subItemCheckMark) {

@@ -15,8 +15,8 @@
 
 namespace tw::game {
 
-void HoldItemOverItemBase::describe(TypeBuilder<HoldItemOverItemBase>& t) {
-    using H = HoldItemOverItemBase;
+void HoldItemOverItem::describe(TypeBuilder<HoldItemOverItem>& t) {
+    using H = HoldItemOverItem;
     t.field("allTargetItems", &H::targets, &HoldTargets::allTargetItems)
         .field("targetItemsCountMin", &H::targets, &HoldTargets::targetItemsCountMin)
         .field("targetItemsCountMax", &H::targets, &HoldTargets::targetItemsCountMax)
@@ -92,76 +92,74 @@ void HoldItemOverItemBase::describe(TypeBuilder<HoldItemOverItemBase>& t) {
         }
         const HoldPrerequisites& p = h.prerequisites;
         if (p.itemNeedsToBeDoneBeforeThisOne && p.itemThatNeedToBeDone) {
-            const HoldItemOverItemBase& before = *p.itemThatNeedToBeDone;
+            const HoldItemOverItem& before = *p.itemThatNeedToBeDone;
             usesStates(out, before.visuals.anim.get(), {before.node().name() + "Idle"});
         }
     });
 }
-TW_REGISTER_GAME_CLASS(HoldItemOverItemBase, "HoldItemOverItem")
+TW_REGISTER_GAME_CLASS(HoldItemOverItem, "HoldItemOverItem")
 
 // ---- small helpers ---------------------------------------------------------------------------------------
 
-ItemDragScriptBase* HoldItemOverItemBase::drag() const { return get<ItemDragScriptBase>(); }
+ItemDragScript* HoldItemOverItem::drag() const { return get<ItemDragScript>(); }
 
-LevelManagerBase* HoldItemOverItemBase::levelManager() const {
-    return levelStatics(world(), game()).levelManager.get();
-}
+LevelManager* HoldItemOverItem::levelManager() const { return levelStatics(world(), game()).levelManager.get(); }
 
-bool HoldItemOverItemBase::allItemsDone() const { return levelStatics(world(), game()).allItemsDone; }
+bool HoldItemOverItem::allItemsDone() const { return levelStatics(world(), game()).allItemsDone; }
 
-ParticleSystem* HoldItemOverItemBase::particlesOf(Node* n) {
+ParticleSystem* HoldItemOverItem::particlesOf(Node* n) {
     Node* holder = n ? n->childNamed("ParticleHolder") : nullptr;
     return holder ? holder->get<ParticleSystem>() : nullptr;
 }
 
-Animator* HoldItemOverItemBase::checkIcon() const {
+Animator* HoldItemOverItem::checkIcon() const {
     if (!traits().hintPanel || !hints.tutorialCheckImageObjectHolder) return nullptr;
     Node* icon = hints.tutorialCheckImageObjectHolder->child(0);
     return icon ? icon->get<Animator>() : nullptr;
 }
 
-Animator* HoldItemOverItemBase::companion() const {
+Animator* HoldItemOverItem::companion() const {
     Node* first = visuals.additionalObjectHolder ? visuals.additionalObjectHolder->child(0) : nullptr;
     return first ? first->get<Animator>() : nullptr;
 }
 
-void HoldItemOverItemBase::playOnAnim(const std::string& state) {
+void HoldItemOverItem::playOnAnim(const std::string& state) {
     if (Animator* a = visuals.anim.get()) a->play(state);
 }
 
-void HoldItemOverItemBase::playToolIdle() {
+void HoldItemOverItem::playToolIdle() {
     // The ear game's grabbed state carries its own idle look; an "Idle" on top would cut it short.
     if (traits().idleKeptWhileGrabbed && visuals.playAnimationWhenGrabbed) return;
     playOnAnim(node().name() + "Idle");
 }
 
-void HoldItemOverItemBase::playPatient(std::string_view state) {
-    LevelManagerBase* lm = levelManager();
+void HoldItemOverItem::playPatient(std::string_view state) {
+    LevelManager* lm = levelManager();
     if (Animator* a = lm ? lm->characterAnimator.get() : nullptr) a->play(state);
 }
 
-int HoldItemOverItemBase::targetIndexOf(const Node* n) const {
+int HoldItemOverItem::targetIndexOf(const Node* n) const {
     if (!n) return -1;
     for (size_t i = 0; i < targets.targetItems.size(); ++i)
         if (targets.targetItems[i].get() == n) return int(i);
     return -1;
 }
 
-bool HoldItemOverItemBase::CheckIfAllItemsAreFinished() const {
+bool HoldItemOverItem::CheckIfAllItemsAreFinished() const {
     return std::all_of(targets.itemsDone.begin(), targets.itemsDone.end(), [](bool d) { return d; });
 }
 
-NodeRef* HoldItemOverItemBase::finishedMark() {
+NodeRef* HoldItemOverItem::finishedMark() {
     return traits().doneMark == HoldTraits::DoneMark::MarkHolder ? &finishing.finishedUsingItemMarkHolder : nullptr;
 }
 
 // ---- set-up ------------------------------------------------------------------------------------------------
 
-void HoldItemOverItemBase::awake() {
+void HoldItemOverItem::awake() {
     if (traits().setupOnCreation) setUp();
 }
 
-void HoldItemOverItemBase::start() {
+void HoldItemOverItem::start() {
     // A tool starts on the shelf, so it shows its resting graphics.
     if (swapsGraphics()) {
         if (visuals.activeItemGraphicsHolder) visuals.activeItemGraphicsHolder->setActive(false);
@@ -169,7 +167,7 @@ void HoldItemOverItemBase::start() {
     }
 }
 
-void HoldItemOverItemBase::SetItemAwake() {
+void HoldItemOverItem::SetItemAwake() {
     if (traits().setupOnCreation) {
         log::warn("HoldItemOverItem '", node().path(), "': this game's tools draw their targets on creation");
         return;
@@ -177,12 +175,12 @@ void HoldItemOverItemBase::SetItemAwake() {
     setUp();
 }
 
-bool HoldItemOverItemBase::drawsOwnTargets() const {
+bool HoldItemOverItem::drawsOwnTargets() const {
     if (const char* other = traits().targetsDrawnForTool) return node().name() != other;
     return !prerequisites.itemNeedsToBeDoneBeforeThisOne;
 }
 
-void HoldItemOverItemBase::setUp() {
+void HoldItemOverItem::setUp() {
     if (setUpDone_) {
         log::warn("HoldItemOverItem '", node().path(), "': targets already drawn, set-up ignored");
         return;
@@ -249,15 +247,15 @@ void HoldItemOverItemBase::setUp() {
 
 // ---- grab and let go -------------------------------------------------------------------------------------
 
-bool HoldItemOverItemBase::onPointerDown(const PointerEvent&) {
-    ItemDragScriptBase* d = drag();
+bool HoldItemOverItem::onPointerDown(const PointerEvent&) {
+    ItemDragScript* d = drag();
     if (!d || !d->enabled()) return false;
     if (traits().grabRefusesFinished && CheckIfAllItemsAreFinished()) return false;
     grab();
     return true;
 }
 
-void HoldItemOverItemBase::grab() {
+void HoldItemOverItem::grab() {
     const HoldTraits& tr = traits();
     held_ = true;
     for (size_t i = 0; i < hints.indicatorImagesObjects.size() && i < targets.itemsDone.size(); ++i)
@@ -294,19 +292,19 @@ void HoldItemOverItemBase::grab() {
     }
 }
 
-void HoldItemOverItemBase::onPointerUp(const PointerEvent&) { letGo(traits().releaseCallsDrag); }
+void HoldItemOverItem::onPointerUp(const PointerEvent&) { letGo(traits().releaseCallsDrag); }
 
-void HoldItemOverItemBase::onApplicationPause(bool) {
+void HoldItemOverItem::onApplicationPause(bool) {
     // Only the tool in the child's hand: the others on the shelf would replay their idle looks and the
     // patient's on every pause and resume.
     if (traits().pauseLetsGo && held_) StopHoldingItem();
 }
 
-void HoldItemOverItemBase::StopHoldingItem() { letGo(traits().stopCallsDrag); }
+void HoldItemOverItem::StopHoldingItem() { letGo(traits().stopCallsDrag); }
 
-void HoldItemOverItemBase::letGo(bool throughDrag) {
+void HoldItemOverItem::letGo(bool throughDrag) {
     const HoldTraits& tr = traits();
-    ItemDragScriptBase* d = drag();
+    ItemDragScript* d = drag();
     if (!d || !d->enabled()) return;
     held_ = false;
     if (throughDrag) d->OnApplicationPause(false);
@@ -324,7 +322,7 @@ void HoldItemOverItemBase::letGo(bool throughDrag) {
         if (tr.patient == HoldTraits::PatientStates::Short) {
             playPatient("Idle");
         } else if (!allItemsDone()) {
-            LevelManagerBase* lm = levelManager();
+            LevelManager* lm = levelManager();
             Animator* patient = lm ? lm->characterAnimator.get() : nullptr;
             if (!(tr.idleKeptInNormalIdle && patient && patient->isInState("CharacterDNormalIdle")))
                 playPatient("CharacterIdle");

@@ -25,11 +25,11 @@ class ParticleSystem;
 
 namespace tw::game {
 
-class ItemDragScriptBase;
-class LevelManagerBase;
+class ItemDragScript;
+class LevelManager;
 
-class HoldItemOverItemBase : public ToolBehaviour {
-    TW_COMPONENT(HoldItemOverItemBase)
+class HoldItemOverItem : public ToolBehaviour {
+    TW_COMPONENT(HoldItemOverItem)
 public:
     static constexpr float kRubThreshold = 0.02f;  // "Mouse X"/"Mouse Y" a rub step needs to count
     static constexpr float kFadeFloor = 0.5f;      // a fading spot stops just below this alpha until done
@@ -48,7 +48,7 @@ public:
     HoldPrerequisites prerequisites;
     HoldSubItem subItems;
 
-    static void describe(TypeBuilder<HoldItemOverItemBase>& t);
+    static void describe(TypeBuilder<HoldItemOverItem>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
     const HoldTraits& traits() const { return holdTraits(game()); }
 
@@ -83,8 +83,8 @@ public:
     void onTriggerExit(BoxCollider& other) override;
 
 private:
-    ItemDragScriptBase* drag() const;
-    LevelManagerBase* levelManager() const;
+    ItemDragScript* drag() const;
+    LevelManager* levelManager() const;
     bool allItemsDone() const;
     ParticleSystem* toolParticles() const { return particlesOf(&node()); }
     // The effect of a node's child "ParticleHolder" (the tool's own, or a target's).

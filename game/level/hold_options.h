@@ -1,6 +1,6 @@
 #pragma once
 // The hold-over tool's options, one struct per concern. Scene files keep the flat field names
-// ("progressTime", "fadeout", ...); HoldItemOverItemBase::describe maps each name to its member here. The
+// ("progressTime", "fadeout", ...); HoldItemOverItem::describe maps each name to its member here. The
 // options that turn the tool into a drag-to-place, popup, panel, timed or dependent tool are authored already;
 // their steps come with those tools, and their options go into the struct of their concern.
 #include <string>
@@ -16,7 +16,7 @@ class Image;
 
 namespace tw::game {
 
-class HoldItemOverItemBase;
+class HoldItemOverItem;
 
 // Which spots the tool treats and how long each takes.
 struct HoldTargets {
@@ -115,9 +115,9 @@ struct HoldTimer {
 // Tools tied to another: one that hands its draw to a dependent, one that waits for another to be done.
 struct HoldPrerequisites {
     bool itemDependsOnThisItem = false;
-    Ref<HoldItemOverItemBase> itemThatDependsOnThisItem;
+    Ref<HoldItemOverItem> itemThatDependsOnThisItem;
     bool itemNeedsToBeDoneBeforeThisOne = false;
-    Ref<HoldItemOverItemBase> itemThatNeedToBeDone;
+    Ref<HoldItemOverItem> itemThatNeedToBeDone;
 };
 
 // A tool of a panel row that finishes one target of its parent tool.

@@ -57,27 +57,27 @@ const DragTraits& dragTraits(GameId game) {
     return table[game];
 }
 
-void ItemDragScriptBase::describe(TypeBuilder<ItemDragScriptBase>& t) {
-    t.field("draggingSpeed", &ItemDragScriptBase::draggingSpeed)
-        .field("isHoldingItem", &ItemDragScriptBase::isHoldingItem)
-        .field("startPosition", &ItemDragScriptBase::startPosition)
-        .field("offsetVector", &ItemDragScriptBase::offsetVector)
-        .field("scaleWhenGrabbed", &ItemDragScriptBase::scaleWhenGrabbed)
-        .field("scaleVector", &ItemDragScriptBase::scaleVector)
-        .field("originalScale", &ItemDragScriptBase::originalScale)
-        .field("returnToStartPosition", &ItemDragScriptBase::returnToStartPosition)
-        .field("returningToStartPosition", &ItemDragScriptBase::returningToStartPosition)
-        .field("selectorType", &ItemDragScriptBase::selectorType)
-        .field("selectorTimeDelay", &ItemDragScriptBase::selectorTimeDelay)
-        .field("selectedSprite", &ItemDragScriptBase::selectedSprite)
-        .field("selectorPopup", &ItemDragScriptBase::selectorPopup)
-        .field("selectorStartTime", &ItemDragScriptBase::selectorStartTime)
-        .field("selectorImage", &ItemDragScriptBase::selectorImage)
-        .field("topLimit", &ItemDragScriptBase::topLimit);
-    t.op("ItemDragAwake", &ItemDragScriptBase::ItemDragAwake);
+void ItemDragScript::describe(TypeBuilder<ItemDragScript>& t) {
+    t.field("draggingSpeed", &ItemDragScript::draggingSpeed)
+        .field("isHoldingItem", &ItemDragScript::isHoldingItem)
+        .field("startPosition", &ItemDragScript::startPosition)
+        .field("offsetVector", &ItemDragScript::offsetVector)
+        .field("scaleWhenGrabbed", &ItemDragScript::scaleWhenGrabbed)
+        .field("scaleVector", &ItemDragScript::scaleVector)
+        .field("originalScale", &ItemDragScript::originalScale)
+        .field("returnToStartPosition", &ItemDragScript::returnToStartPosition)
+        .field("returningToStartPosition", &ItemDragScript::returningToStartPosition)
+        .field("selectorType", &ItemDragScript::selectorType)
+        .field("selectorTimeDelay", &ItemDragScript::selectorTimeDelay)
+        .field("selectedSprite", &ItemDragScript::selectedSprite)
+        .field("selectorPopup", &ItemDragScript::selectorPopup)
+        .field("selectorStartTime", &ItemDragScript::selectorStartTime)
+        .field("selectorImage", &ItemDragScript::selectorImage)
+        .field("topLimit", &ItemDragScript::topLimit);
+    t.op("ItemDragAwake", &ItemDragScript::ItemDragAwake);
 }
 
-void ItemDragScriptBase::ItemDragAwake() {
+void ItemDragScript::ItemDragAwake() {
     if (traits().selector && selectorType) selectorStartTime = 0;
     isHoldingItem = false;
     startPosition = node().localPosition();
@@ -85,15 +85,15 @@ void ItemDragScriptBase::ItemDragAwake() {
     originalScale = node().localScale();
 }
 
-void ItemDragScriptBase::awake() {
+void ItemDragScript::awake() {
     // Where a level manager lays the tools out it calls ItemDragAwake itself, before or after this hook runs;
     // doing nothing here keeps both orders alike.
     if (traits().setUpOnCreation) ItemDragAwake();
 }
 
-void ItemDragScriptBase::start() { computeTopLimit(); }
+void ItemDragScript::start() { computeTopLimit(); }
 
-void ItemDragScriptBase::computeTopLimit() {
+void ItemDragScript::computeTopLimit() {
     Node* line = world().findQuiet(kTopLimitPath);
     if (!line) {
         // Without the line the cap would pin the tool to the bottom of the screen; leave it uncapped.
@@ -111,7 +111,7 @@ void ItemDragScriptBase::computeTopLimit() {
     topLimit = world().camera().worldToScreen(at);
 }
 
-bool ItemDragScriptBase::acceptsPress() const {
+bool ItemDragScript::acceptsPress() const {
     const auto tools = node().getAll<ToolBehaviour>();
     switch (traits().accept) {
         case DragTraits::Accept::Always:
@@ -135,7 +135,7 @@ bool ItemDragScriptBase::acceptsPress() const {
     return false;
 }
 
-bool ItemDragScriptBase::onPointerDown(const PointerEvent&) {
+bool ItemDragScript::onPointerDown(const PointerEvent&) {
     if (!acceptsPress()) return false;
     isHoldingItem = true;
     if (scaleWhenGrabbed) node().setLocalScale(scaleVector);
@@ -143,16 +143,16 @@ bool ItemDragScriptBase::onPointerDown(const PointerEvent&) {
     return true;
 }
 
-void ItemDragScriptBase::onPointerUp(const PointerEvent&) {
+void ItemDragScript::onPointerUp(const PointerEvent&) {
     drop(traits().selector);
     if (traits().selector) openPickerAfterTap();
 }
 
-void ItemDragScriptBase::OnApplicationPause(bool) { drop(false); }
+void ItemDragScript::OnApplicationPause(bool) { drop(false); }
 
-void ItemDragScriptBase::onApplicationPause(bool paused) { OnApplicationPause(paused); }
+void ItemDragScript::onApplicationPause(bool paused) { OnApplicationPause(paused); }
 
-void ItemDragScriptBase::drop(bool keepParkedSideTool) {
+void ItemDragScript::drop(bool keepParkedSideTool) {
     isHoldingItem = false;
     if (keepParkedSideTool) {
         for (const auto* parked : node().getAll<SelfReturningTool>())
@@ -162,13 +162,13 @@ void ItemDragScriptBase::drop(bool keepParkedSideTool) {
     returningToStartPosition = true;
 }
 
-void ItemDragScriptBase::openPickerAfterTap() {
+void ItemDragScript::openPickerAfterTap() {
     if (!selectorType) return;
     bool quick = world().timeSinceLevelLoad() < double(selectorStartTime) + double(selectorTimeDelay);
     bool nearHome = Vec3::distance(node().localPosition(), startPosition) < kPickerRange;
     if (!quick || !nearHome) return;
-    LevelManagerBase* level = levelStatics(world(), game()).levelManager.get();
-    MenuManagerBase* menus = level ? level->menuManager.get() : nullptr;
+    LevelManager* level = levelStatics(world(), game()).levelManager.get();
+    MenuManager* menus = level ? level->menuManager.get() : nullptr;
     if (!menus) {
         log::warn("'", node().name(), "' has no level manager with a menu manager to open its picker");
         return;
@@ -176,7 +176,7 @@ void ItemDragScriptBase::openPickerAfterTap() {
     menus->ShowPopUpMenu(selectorPopup.get());
 }
 
-void ItemDragScriptBase::update() {
+void ItemDragScript::update() {
     if (isHoldingItem) {
         followPointer();
         return;
@@ -184,7 +184,7 @@ void ItemDragScriptBase::update() {
     if (returnToStartPosition && returningToStartPosition) glideHome();
 }
 
-void ItemDragScriptBase::followPointer() {
+void ItemDragScript::followPointer() {
     Vec2 p = world().input().pointerPosition();
     Vec3 goalScreen{p.x + offsetVector.x, std::min(p.y + offsetVector.y, topLimit.y), kDragDepth};
     Vec3 goal = world().camera().screenToWorld(goalScreen);
@@ -193,7 +193,7 @@ void ItemDragScriptBase::followPointer() {
     node().setPosition(at + (goal - at) * t);
 }
 
-void ItemDragScriptBase::glideHome() {
+void ItemDragScript::glideHome() {
     Vec3 home{startPosition.x, startPosition.y, kRestDepth};
     float t = clamp01(draggingSpeed * world().deltaTime() / kReturnSlowdown);
     Vec3 at = node().localPosition();
@@ -206,7 +206,7 @@ void ItemDragScriptBase::glideHome() {
     }
 }
 
-void ItemDragScriptBase::arrivedHome() {
+void ItemDragScript::arrivedHome() {
     if (!traits().homeRestoresScaleAndGraphics) return;
     node().setLocalScale(originalScale);
     const auto tools = node().getAll<ToolBehaviour>();
@@ -219,7 +219,6 @@ void ItemDragScriptBase::arrivedHome() {
         }
 }
 
-TW_REGISTER_GAME_CLASS(ItemDragScriptBase, "ItemDragScript")
+TW_REGISTER_GAME_CLASS(ItemDragScript, "ItemDragScript")
 
 }  // namespace tw::game
-

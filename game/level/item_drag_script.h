@@ -49,8 +49,8 @@ public:
     virtual bool doingWork() const = 0;
 };
 
-class ItemDragScriptBase : public Behaviour {
-    TW_COMPONENT(ItemDragScriptBase)
+class ItemDragScript : public Behaviour {
+    TW_COMPONENT(ItemDragScript)
 public:
     static constexpr float kDragDepth = 100;        // screen depth of the drag goal
     static constexpr float kRestDepth = 10;         // local z of a tool at rest on the shelf
@@ -78,7 +78,7 @@ public:
     Ref<Image> selectorImage;     // shows selectedSprite; written by the picker's entries
     Vec3 topLimit{};              // screen point; its y is the highest the drag goal may take
 
-    static void describe(TypeBuilder<ItemDragScriptBase>& t);
+    static void describe(TypeBuilder<ItemDragScript>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
     const DragTraits& traits() const { return dragTraits(game()); }
 

@@ -39,13 +39,13 @@ void play(const Ref<Animator>& animator, const char* state) {
 
 }  // namespace
 
-Node* LevelManagerBase::dressingNode() const {
+Node* LevelManager::dressingNode() const {
     for (const auto& root : world().roots())
         if (Node* hit = root->name() == kDressingItem ? root.get() : findNamed(*root, kDressingItem)) return hit;
     return nullptr;
 }
 
-bool LevelManagerBase::createLevel() {
+bool LevelManager::createLevel() {
     LevelStatics& statics = levelStatics(world(), game());
     statics.allItemsDone = false;
     numberOfPhases = 0;
@@ -98,7 +98,7 @@ bool LevelManagerBase::createLevel() {
     return true;
 }
 
-bool LevelManagerBase::planLayout(const LevelDescription& level, std::vector<Placement>& plan) const {
+bool LevelManager::planLayout(const LevelDescription& level, std::vector<Placement>& plan) const {
     const std::string where = "Level manager '" + node().path() + "': ";
     for (size_t i = 0; i < thisCharacterItemsIndices.size(); ++i) {
         int index = thisCharacterItemsIndices[i];
@@ -138,7 +138,7 @@ bool LevelManagerBase::planLayout(const LevelDescription& level, std::vector<Pla
     return true;
 }
 
-bool LevelManagerBase::checkPatientTables(int patient) const {
+bool LevelManager::checkPatientTables(int patient) const {
     const std::string where = "Level manager '" + node().path() + "': patient " + std::to_string(patient);
     auto fits = [patient](size_t size) { return patient >= 0 && size_t(patient) < size; };
     if (!fits(characters.size()) || !characters[size_t(patient)]) {
@@ -161,7 +161,7 @@ bool LevelManagerBase::checkPatientTables(int patient) const {
     return true;
 }
 
-void LevelManagerBase::applyLayout(const std::vector<Placement>& plan, int patient) {
+void LevelManager::applyLayout(const std::vector<Placement>& plan, int patient) {
     Node* dressing = dressingNode();
     DressingHandOver* handOver = dressing ? dressing->get<DressingHandOver>() : nullptr;
     for (const Placement& at : plan) {
@@ -169,7 +169,7 @@ void LevelManagerBase::applyLayout(const std::vector<Placement>& plan, int patie
         ToolBehaviour* behaviour = laidOutTool(tool);
         tool->setLocalPosition({at.x, kToolY, 0});
         behaviour->SetItemAwake();
-        if (auto* drag = tool->get<ItemDragScriptBase>())
+        if (auto* drag = tool->get<ItemDragScript>())
             drag->ItemDragAwake();
         else
             log::warn("Tool '", tool->path(), "' has no drag behaviour; it cannot be moved");
@@ -201,7 +201,7 @@ void LevelManagerBase::applyLayout(const std::vector<Placement>& plan, int patie
     }
 }
 
-void LevelManagerBase::removeUnusedTools(const std::set<const Node*>& keptTargets) {
+void LevelManager::removeUnusedTools(const std::set<const Node*>& keptTargets) {
     std::set<int> used(thisCharacterItemsIndices.begin(), thisCharacterItemsIndices.end());
     for (size_t i = 0; i < allItems.size(); ++i) {
         if (used.count(int(i))) continue;
@@ -215,7 +215,7 @@ void LevelManagerBase::removeUnusedTools(const std::set<const Node*>& keptTarget
     }
 }
 
-void LevelManagerBase::placePatient(int patient) {
+void LevelManager::placePatient(int patient) {
     Node& figure = *characters[size_t(patient)];
     Node& copy = world().instantiate(figure, characterHolder.get());
     copy.setRotation(figure.rotation());
@@ -229,7 +229,7 @@ void LevelManagerBase::placePatient(int patient) {
 
 // ---- Phase steps ------------------------------------------------------------------------------------------------
 
-void LevelManagerBase::marksForPhase(const PhaseMarks& marks) {
+void LevelManager::marksForPhase(const PhaseMarks& marks) {
     for (int i = 0; i < marks.tools; ++i) {
         Node* tool = toolAtListPosition(marks.firstListPosition + i);
         ToolBehaviour* behaviour = laidOutTool(tool);
@@ -244,7 +244,7 @@ void LevelManagerBase::marksForPhase(const PhaseMarks& marks) {
     }
 }
 
-void LevelManagerBase::NextPhaseClicked() {
+void LevelManager::NextPhaseClicked() {
     if (currentPhase < 0 || currentPhase > kLastPhase) return;
     if (currentPhase == kLastPhase) {
         currentPhase = kLastPhase + 1;
@@ -260,7 +260,7 @@ void LevelManagerBase::NextPhaseClicked() {
     ++currentPhase;
 }
 
-void LevelManagerBase::PreviousPhaseClicked() {
+void LevelManager::PreviousPhaseClicked() {
     if (currentPhase <= 0) return;
     if (currentPhase == kLastPhase) {
         // The shelf has no slide back from the last phase: the count would move to a phase that is not on

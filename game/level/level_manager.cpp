@@ -37,47 +37,47 @@ LevelStatics& levelStatics(World& world, GameId game) {
     return world.state<LevelStatics>(std::string(contextName(game)));
 }
 
-void LevelManagerBase::describe(TypeBuilder<LevelManagerBase>& t) {
-    t.field("distanceBetweenPhases", &LevelManagerBase::distanceBetweenPhases)
-        .field("successParticleHolder", &LevelManagerBase::successParticleHolder)
-        .field("phaseQuests", &LevelManagerBase::phaseQuests)
-        .field("phaseQuestsCompleted", &LevelManagerBase::phaseQuestsCompleted)
-        .field("currentPhase", &LevelManagerBase::currentPhase)
-        .field("phasesHolder", &LevelManagerBase::phasesHolder)
-        .field("previousPhaseButton", &LevelManagerBase::previousPhaseButton)
-        .field("nextPhaseButton", &LevelManagerBase::nextPhaseButton)
-        .field("phasesAnimator", &LevelManagerBase::phasesAnimator)
-        .field("outerItems", &LevelManagerBase::outerItems)
-        .field("innerItemsHolder", &LevelManagerBase::innerItemsHolder)
-        .field("characterHolder", &LevelManagerBase::characterHolder)
-        .field("characters", &LevelManagerBase::characters)
-        .field("characterAnimator", &LevelManagerBase::characterAnimator)
-        .field("sewingWoundImageHolder", &LevelManagerBase::sewingWoundImageHolder)
-        .field("sewingWoundColours", &LevelManagerBase::sewingWoundColours)
-        .field("dressingSprites", &LevelManagerBase::dressingSprites)
-        .field("settingsButtonHolder", &LevelManagerBase::settingsButtonHolder)
-        .field("menuManager", &LevelManagerBase::menuManager)
-        .field("nextPatientButton", &LevelManagerBase::nextPatientButton)
-        .field("clockAnimationHolder", &LevelManagerBase::clockAnimationHolder)
-        .field("handAnimator", &LevelManagerBase::handAnimator)
-        .field("allItems", &LevelManagerBase::allItems)
-        .field("finishedItemsMarkers", &LevelManagerBase::finishedItemsMarkers)
-        .field("numberOfPhases", &LevelManagerBase::numberOfPhases)
-        .field("thisCharacterItemsIndices", &LevelManagerBase::thisCharacterItemsIndices)
-        .field("itemDependOnThisItemIndices", &LevelManagerBase::itemDependOnThisItemIndices)
-        .field("itemNeedToBeDoneBeforeIndices", &LevelManagerBase::itemNeedToBeDoneBeforeIndices);
-    t.op("ActivatePhase", &LevelManagerBase::startActivatePhase)
-        .op("NextPhaseClicked", &LevelManagerBase::NextPhaseClicked)
-        .op("PreviousPhaseClicked", &LevelManagerBase::PreviousPhaseClicked)
-        .op("DeactivateOuterItemsMovement", &LevelManagerBase::DeactivateOuterItemsMovement)
-        .op("DeactivateInnerItemsMovement", &LevelManagerBase::DeactivateInnerItemsMovement)
-        .op("ActivateInnerItemsMovement", &LevelManagerBase::ActivateInnerItemsMovement)
-        .op("OpenSettings", &LevelManagerBase::OpenSettings)
-        .op("CloseSettings", &LevelManagerBase::CloseSettings)
-        .op("NextPatientButtonClicked", &LevelManagerBase::NextPatientButtonClicked)
-        .op("ToggleTurnHandButton", &LevelManagerBase::ToggleTurnHandButton)
-        .op("PlayClockAnimation", &LevelManagerBase::PlayClockAnimation);
-    t.uses([](const LevelManagerBase& l, std::vector<NameRef>& out) {
+void LevelManager::describe(TypeBuilder<LevelManager>& t) {
+    t.field("distanceBetweenPhases", &LevelManager::distanceBetweenPhases)
+        .field("successParticleHolder", &LevelManager::successParticleHolder)
+        .field("phaseQuests", &LevelManager::phaseQuests)
+        .field("phaseQuestsCompleted", &LevelManager::phaseQuestsCompleted)
+        .field("currentPhase", &LevelManager::currentPhase)
+        .field("phasesHolder", &LevelManager::phasesHolder)
+        .field("previousPhaseButton", &LevelManager::previousPhaseButton)
+        .field("nextPhaseButton", &LevelManager::nextPhaseButton)
+        .field("phasesAnimator", &LevelManager::phasesAnimator)
+        .field("outerItems", &LevelManager::outerItems)
+        .field("innerItemsHolder", &LevelManager::innerItemsHolder)
+        .field("characterHolder", &LevelManager::characterHolder)
+        .field("characters", &LevelManager::characters)
+        .field("characterAnimator", &LevelManager::characterAnimator)
+        .field("sewingWoundImageHolder", &LevelManager::sewingWoundImageHolder)
+        .field("sewingWoundColours", &LevelManager::sewingWoundColours)
+        .field("dressingSprites", &LevelManager::dressingSprites)
+        .field("settingsButtonHolder", &LevelManager::settingsButtonHolder)
+        .field("menuManager", &LevelManager::menuManager)
+        .field("nextPatientButton", &LevelManager::nextPatientButton)
+        .field("clockAnimationHolder", &LevelManager::clockAnimationHolder)
+        .field("handAnimator", &LevelManager::handAnimator)
+        .field("allItems", &LevelManager::allItems)
+        .field("finishedItemsMarkers", &LevelManager::finishedItemsMarkers)
+        .field("numberOfPhases", &LevelManager::numberOfPhases)
+        .field("thisCharacterItemsIndices", &LevelManager::thisCharacterItemsIndices)
+        .field("itemDependOnThisItemIndices", &LevelManager::itemDependOnThisItemIndices)
+        .field("itemNeedToBeDoneBeforeIndices", &LevelManager::itemNeedToBeDoneBeforeIndices);
+    t.op("ActivatePhase", &LevelManager::startActivatePhase)
+        .op("NextPhaseClicked", &LevelManager::NextPhaseClicked)
+        .op("PreviousPhaseClicked", &LevelManager::PreviousPhaseClicked)
+        .op("DeactivateOuterItemsMovement", &LevelManager::DeactivateOuterItemsMovement)
+        .op("DeactivateInnerItemsMovement", &LevelManager::DeactivateInnerItemsMovement)
+        .op("ActivateInnerItemsMovement", &LevelManager::ActivateInnerItemsMovement)
+        .op("OpenSettings", &LevelManager::OpenSettings)
+        .op("CloseSettings", &LevelManager::CloseSettings)
+        .op("NextPatientButtonClicked", &LevelManager::NextPatientButtonClicked)
+        .op("ToggleTurnHandButton", &LevelManager::ToggleTurnHandButton)
+        .op("PlayClockAnimation", &LevelManager::PlayClockAnimation);
+    t.uses([](const LevelManager& l, std::vector<NameRef>& out) {
         usesScenes(out, {variant(l.game()).nextPatientScene});
         usesSounds(out, {"BigParticle", "SmallClockSound"});
         usesStates(out, l.handAnimator.get(), {"BackToFrontTurn", "FrontToBackTurn"});
@@ -96,9 +96,9 @@ void LevelManagerBase::describe(TypeBuilder<LevelManagerBase>& t) {
     });
 }
 
-void LevelManagerBase::awake() { created_ = createLevel(); }
+void LevelManager::awake() { created_ = createLevel(); }
 
-ToolBehaviour* LevelManagerBase::laidOutTool(const Node* node) {
+ToolBehaviour* LevelManager::laidOutTool(const Node* node) {
     if (!node) return nullptr;
     ToolBehaviour* taping = nullptr;
     for (ToolBehaviour* tool : node->getAll<ToolBehaviour>()) {
@@ -108,7 +108,7 @@ ToolBehaviour* LevelManagerBase::laidOutTool(const Node* node) {
     return taping;
 }
 
-Node* LevelManagerBase::toolAtListPosition(int position) const {
+Node* LevelManager::toolAtListPosition(int position) const {
     if (position < 0 || size_t(position) >= thisCharacterItemsIndices.size()) return nullptr;
     int index = thisCharacterItemsIndices[size_t(position)];
     if (index < 0 || size_t(index) >= allItems.size()) return nullptr;
@@ -117,14 +117,14 @@ Node* LevelManagerBase::toolAtListPosition(int position) const {
 
 // ---- Progress ---------------------------------------------------------------------------------------------------
 
-bool LevelManagerBase::CheckIfPhaseIsFinished() const {
+bool LevelManager::CheckIfPhaseIsFinished() const {
     if (currentPhase < 0 || size_t(currentPhase) >= phaseQuests.size() ||
         size_t(currentPhase) >= phaseQuestsCompleted.size())
         return false;
     return phaseQuests[size_t(currentPhase)] == phaseQuestsCompleted[size_t(currentPhase)];
 }
 
-bool LevelManagerBase::completeToolTask() {
+bool LevelManager::completeToolTask() {
     if (currentPhase < 0 || size_t(currentPhase) >= phaseQuestsCompleted.size()) {
         // Past the last phase (or a level that laid nothing out) there is no phase to count for.
         log::warn("A tool task was done in phase ", currentPhase, ", which the level does not have; not counted");
@@ -132,14 +132,14 @@ bool LevelManagerBase::completeToolTask() {
     }
     ++phaseQuestsCompleted[size_t(currentPhase)];
     if (!CheckIfPhaseIsFinished()) return false;
-    SoundManagerBase::playSound(world(), game(), "BigParticle");
+    SoundManager::playSound(world(), game(), "BigParticle");
     if (Node* holder = successParticleHolder.get())
         if (auto* particles = holder->getInChildren<ParticleSystem>(true)) particles->play();
     onPhaseFinished();
     return true;
 }
 
-void LevelManagerBase::onPhaseFinished() {
+void LevelManager::onPhaseFinished() {
     if (currentPhase < int(phaseQuests.size()) - 1) {
         setActive(nextPhaseButton, true);
         return;
@@ -151,14 +151,14 @@ void LevelManagerBase::onPhaseFinished() {
 
 // ---- Services for the tools -------------------------------------------------------------------------------------
 
-void LevelManagerBase::PlayClockAnimation() {
+void LevelManager::PlayClockAnimation() {
     // A second clock restarts the first, so the earlier wait cannot hide the newer clock early.
     stopCoroutine("ClockAnimation");
     startCoroutine(clockSequence(), "ClockAnimation");
 }
 
-Task LevelManagerBase::clockSequence() {
-    SoundManagerBase::playSound(world(), game(), "SmallClockSound");
+Task LevelManager::clockSequence() {
+    SoundManager::playSound(world(), game(), "SmallClockSound");
     NodeRef holder = clockAnimationHolder;
     setActive(holder, true);
     if (Animator* clock = firstChildAnimator(holder)) clock->play("SmallClockActive");
@@ -166,28 +166,28 @@ Task LevelManagerBase::clockSequence() {
     setActive(holder, false);
 }
 
-void LevelManagerBase::setMovement(Node* node, bool on) {
+void LevelManager::setMovement(Node* node, bool on) {
     if (!node) return;
-    if (auto* drag = node->get<ItemDragScriptBase>()) drag->setEnabled(on);
+    if (auto* drag = node->get<ItemDragScript>()) drag->setEnabled(on);
 }
 
-void LevelManagerBase::DeactivateOuterItemsMovement() {
+void LevelManager::DeactivateOuterItemsMovement() {
     for (const NodeRef& item : outerItems) setMovement(item.get(), false);
 }
 
-void LevelManagerBase::DeactivateInnerItemsMovement() {
+void LevelManager::DeactivateInnerItemsMovement() {
     if (Node* holder = innerItemsHolder.get())
         for (size_t i = 0; i < holder->childCount(); ++i) setMovement(holder->child(i), false);
 }
 
-void LevelManagerBase::ActivateInnerItemsMovement() {
+void LevelManager::ActivateInnerItemsMovement() {
     if (Node* holder = innerItemsHolder.get())
         for (size_t i = 0; i < holder->childCount(); ++i) setMovement(holder->child(i), true);
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------------------------
 
-void LevelManagerBase::setSettingsState(const char* state) {
+void LevelManager::setSettingsState(const char* state) {
     Animator* settings = firstChildAnimator(settingsButtonHolder);
     if (!settings) {
         log::warn("The settings button has no animator on its first child; '", state, "' is not played");
@@ -197,16 +197,16 @@ void LevelManagerBase::setSettingsState(const char* state) {
     if (settings->normalizedTime() > 1) settings->play(state);
 }
 
-void LevelManagerBase::OpenSettings() { setSettingsState("OpenSettings"); }
-void LevelManagerBase::CloseSettings() { setSettingsState("CloseSettings"); }
+void LevelManager::OpenSettings() { setSettingsState("OpenSettings"); }
+void LevelManager::CloseSettings() { setSettingsState("CloseSettings"); }
 
-void LevelManagerBase::NextPatientButtonClicked() {
-    MenuManagerBase* menus = menuManager ? menuManager.get() : MenuManagerBase::of(world());
+void LevelManager::NextPatientButtonClicked() {
+    MenuManager* menus = menuManager ? menuManager.get() : MenuManager::of(world());
     if (!menus) return;
     menus->LoadScene(std::string(variant(game()).nextPatientScene));
 }
 
-void LevelManagerBase::ToggleTurnHandButton() {
+void LevelManager::ToggleTurnHandButton() {
     if (Animator* hand = handAnimator.get()) {
         if (hand->isInState("FrontToBackTurn"))
             hand->play("BackToFrontTurn");
@@ -218,9 +218,9 @@ void LevelManagerBase::ToggleTurnHandButton() {
 
 // ---- Phases -----------------------------------------------------------------------------------------------------
 
-void LevelManagerBase::startActivatePhase() { startCoroutine(ActivatePhase(), "ActivatePhase"); }
+void LevelManager::startActivatePhase() { startCoroutine(ActivatePhase(), "ActivatePhase"); }
 
-Task LevelManagerBase::ActivatePhase() {
+Task LevelManager::ActivatePhase() {
     co_await wait(kActivatePhaseDelay);
     if (currentPhase < 0 || size_t(currentPhase) >= phasesHolder.size()) {
         log::warn("No phase holder for phase ", currentPhase, "; the phase holders are left as they are");
@@ -232,26 +232,26 @@ Task LevelManagerBase::ActivatePhase() {
         if (int(i) != currentPhase && !(phasesHolder[i] == current)) setActive(phasesHolder[i], false);
 }
 
-void LevelManagerBase::placeMarker(Node* tool) {
+void LevelManager::placeMarker(Node* tool) {
     ToolBehaviour* behaviour = laidOutTool(tool);
     NodeRef* mark = behaviour ? behaviour->finishedMark() : nullptr;
     if (!mark || !*mark) return;
     (*mark)->setLocalPosition({tool->localPosition().x + kMarkerDx, kMarkerY, 0});
 }
 
-void LevelManagerBase::giveMarker(Node* tool, int marker) {
+void LevelManager::giveMarker(Node* tool, int marker) {
     ToolBehaviour* behaviour = laidOutTool(tool);
     NodeRef* mark = behaviour ? behaviour->finishedMark() : nullptr;
     if (!mark || marker < 0 || size_t(marker) >= finishedItemsMarkers.size()) return;
     *mark = finishedItemsMarkers[size_t(marker)];
 }
 
-void LevelManagerBase::playOnMarkers(const char* state, int count) {
+void LevelManager::playOnMarkers(const char* state, int count) {
     for (int i = 0; i < count && size_t(i) < finishedItemsMarkers.size(); ++i)
         if (Node* marker = finishedItemsMarkers[size_t(i)].get())
             if (auto* animator = marker->get<Animator>()) animator->play(state);
 }
 
-TW_REGISTER_GAME_CLASS_IN(LevelManagerBase, "LevelManager", GameId::Hospital)
+TW_REGISTER_GAME_CLASS_IN(LevelManager, "LevelManager", GameId::Hospital)
 
 }  // namespace tw::game

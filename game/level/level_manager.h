@@ -25,15 +25,15 @@ class World;
 
 namespace tw::game {
 
-class LevelManagerBase;
-class MenuManagerBase;
+class LevelManager;
+class MenuManager;
 class ToolBehaviour;
 struct LevelDescription;
 
 // A game's run-wide level state: world.state<LevelStatics>(contextName(game)). levelManager reads none once
 // the scene that held it is gone.
 struct LevelStatics {
-    Ref<LevelManagerBase> levelManager;
+    Ref<LevelManager> levelManager;
     bool allItemsDone = false;
 };
 LevelStatics& levelStatics(World& world, GameId game);
@@ -48,8 +48,10 @@ public:
     virtual void takeDressingSprite(const SpriteName& sprite) = 0;
 };
 
-class LevelManagerBase : public Behaviour {
-    TW_COMPONENT(LevelManagerBase)
+// The hospital game's level manager ("LevelManager"). The other games lay their tools out their own way: their
+// managers will be subclasses in their namespaces.
+class LevelManager : public Behaviour {
+    TW_COMPONENT(LevelManager)
 public:
     static constexpr double kActivatePhaseDelay = 0.1;
     static constexpr double kClockSeconds = 3.9;
@@ -80,7 +82,7 @@ public:
     std::vector<Color> sewingWoundColours;
     std::vector<SpriteName> dressingSprites;
     NodeRef settingsButtonHolder;
-    Ref<MenuManagerBase> menuManager;
+    Ref<MenuManager> menuManager;
     NodeRef nextPatientButton;
     NodeRef clockAnimationHolder;
     Ref<Animator> handAnimator;
@@ -92,7 +94,7 @@ public:
     std::vector<int> itemNeedToBeDoneBeforeIndices;
     std::vector<std::string> phaseCodes;  // as the level file writes them; layout knows them by exact text
 
-    static void describe(TypeBuilder<LevelManagerBase>& t);
+    static void describe(TypeBuilder<LevelManager>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     // The creation step; true when the manager registered itself (a configuration error stops it, logged).
@@ -158,9 +160,5 @@ private:
 
     bool created_ = false;
 };
-
-// Registered as "LevelManager" for the hospital game; the other games' managers, which lay out their tools
-// their own way, will be subclasses in their namespaces.
-using LevelManager = LevelManagerBase;
 
 }  // namespace tw::game

@@ -51,25 +51,25 @@ DailyRewardsState& dailyRewardsState(World& world, GameId game) {
     return world.state<DailyRewardsState>(std::string(contextName(game)));
 }
 
-void DailyRewardsBase::describe(TypeBuilder<DailyRewardsBase>& t) {
-    t.field("moneyText", &DailyRewardsBase::moneyText)
-        .field("rewardCompleted", &DailyRewardsBase::rewardCompleted)
-        .op("TakeReward", &DailyRewardsBase::TakeReward)
-        .op("Collect", &DailyRewardsBase::Collect)
-        .op("TakeSixthReward", &DailyRewardsBase::TakeSixthReward)
-        .op("HideAfterSixtDay", &DailyRewardsBase::HideAfterSixtDay);
+void DailyRewards::describe(TypeBuilder<DailyRewards>& t) {
+    t.field("moneyText", &DailyRewards::moneyText)
+        .field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .op("TakeReward", &DailyRewards::TakeReward)
+        .op("Collect", &DailyRewards::Collect)
+        .op("TakeSixthReward", &DailyRewards::TakeSixthReward)
+        .op("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay);
 }
 
-int DailyRewardsBase::levelReward() const { return dailyRewardsState(world(), game()).LevelReward; }
+int DailyRewards::levelReward() const { return dailyRewardsState(world(), game()).LevelReward; }
 
-Node* DailyRewardsBase::popup() const { return popup_.get(); }
+Node* DailyRewards::popup() const { return popup_.get(); }
 
-Node* DailyRewardsBase::popupPart(std::string_view name) const {
+Node* DailyRewards::popupPart(std::string_view name) const {
     Node* p = popup();
     return p ? findNamed(*p, name) : nullptr;
 }
 
-void DailyRewardsBase::awake() {
+void DailyRewards::awake() {
     popup_ = node().name() == kPopupName ? &node() : findNamed(node(), kPopupName);
     if (!popup_) log::error("DailyRewards: no node '", kPopupName, "' at or below '", node().path(), "'");
     if (!moneyText) {
@@ -114,17 +114,17 @@ void DailyRewardsBase::awake() {
     store->save();
 }
 
-void DailyRewardsBase::connectButtons() {
-    auto on = [this](const char* name, void (DailyRewardsBase::*fn)()) {
+void DailyRewards::connectButtons() {
+    auto on = [this](const char* name, void (DailyRewards::*fn)()) {
         Node* n = popupPart(name);
-        if (!connectButton(n, *this, [fn](Component& c) { (static_cast<DailyRewardsBase&>(c).*fn)(); }))
+        if (!connectButton(n, *this, [fn](Component& c) { (static_cast<DailyRewards&>(c).*fn)(); }))
             log::warn("DailyRewards: no button '", name, "' in the popup");
     };
-    on("CollectButton", &DailyRewardsBase::Collect);
-    on("Day6", &DailyRewardsBase::TakeSixthReward);
+    on("CollectButton", &DailyRewards::Collect);
+    on("Day6", &DailyRewards::TakeSixthReward);
 }
 
-void DailyRewardsBase::showDays(int day, bool restartedInSameMonth) {
+void DailyRewards::showDays(int day, bool restartedInSameMonth) {
     for (int i = 1; i <= kStreakDays; ++i) {
         Node* marker = popupPart("Day" + std::to_string(i));
         if (!marker) {
@@ -148,7 +148,7 @@ void DailyRewardsBase::showDays(int day, bool restartedInSameMonth) {
     playState(pulse, kDayState);
 }
 
-void DailyRewardsBase::TakeReward() {
+void DailyRewards::TakeReward() {
     if (rewardCompleted) return;
     int day = levelReward();
     rewardCompleted = true;
@@ -157,7 +157,7 @@ void DailyRewardsBase::TakeReward() {
     payOut(day == kStreakDays ? 0 : dailyRewardsState(world(), game()).DailyRewardAmount[size_t(day)]);
 }
 
-void DailyRewardsBase::Collect() {
+void DailyRewards::Collect() {
     if (rewardCompleted) return;
     int day = levelReward();
     rewardCompleted = true;
@@ -165,18 +165,18 @@ void DailyRewardsBase::Collect() {
     payOut(day > 5 ? 0 : dailyRewardsState(world(), game()).DailyRewardAmount[size_t(day)]);
 }
 
-void DailyRewardsBase::TakeSixthReward() {
+void DailyRewards::TakeSixthReward() {
     // The day-6 tile is on the popup every day; only on day 6 is it the reward.
     if (rewardCompleted || levelReward() != kStreakDays) return;
     rewardCompleted = true;
     if (arrived_) payOut(0);
 }
 
-void DailyRewardsBase::HideAfterSixtDay() { playState(popup(), kDeparting); }
+void DailyRewards::HideAfterSixtDay() { playState(popup(), kDeparting); }
 
-void DailyRewardsBase::payOut(int amount) { startCoroutine(countCoins(std::max(amount, 0)), "CountCoins"); }
+void DailyRewards::payOut(int amount) { startCoroutine(countCoins(std::max(amount, 0)), "CountCoins"); }
 
-Task DailyRewardsBase::countCoins(int amount) {
+Task DailyRewards::countCoins(int amount) {
     int current = shownNumber(moneyText.get());
     const int target = current + amount;
     // At least one coin a step, and never past the target, so any amount ends.
@@ -191,19 +191,19 @@ Task DailyRewardsBase::countCoins(int amount) {
     playState(popup(), kDeparting);
 }
 
-void DailyRewardsBase::storePlayTime() {
+void DailyRewards::storePlayTime() {
     KeyValueStore* store = world().store();
     if (!store) return;
     store->setString(keys::kQuitTime, playTimeText(world().wallClock().now()));
     store->save();
 }
 
-void DailyRewardsBase::onApplicationPause(bool paused) {
+void DailyRewards::onApplicationPause(bool paused) {
     if (paused) storePlayTime();
 }
 
-void DailyRewardsBase::onApplicationQuit() { storePlayTime(); }
+void DailyRewards::onApplicationQuit() { storePlayTime(); }
 
-TW_REGISTER_GAME_CLASS(DailyRewardsBase, "DailyRewards")
+TW_REGISTER_GAME_CLASS(DailyRewards, "DailyRewards")
 
 }  // namespace tw::game

@@ -13,8 +13,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/meta/daily_streak.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw {
 class Text;
@@ -30,8 +30,8 @@ struct DailyRewardsState {
 };
 DailyRewardsState& dailyRewardsState(World& world, GameId game);
 
-class DailyRewardsBase : public Behaviour {
-    TW_COMPONENT(DailyRewardsBase)
+class DailyRewards : public Behaviour {
+    TW_COMPONENT(DailyRewards)
 public:
     static constexpr const char* kPopupName = "DailyReward";
     static constexpr const char* kCoinLabelPath = "AnimationHolder/Body/CoinsHolder/AnimationHolder/Text";
@@ -43,7 +43,7 @@ public:
     bool rewardCompleted = false;
     int sixDayCount = 0;  // read from "SixDayCount"; nothing uses it
 
-    static void describe(TypeBuilder<DailyRewardsBase>& t);
+    static void describe(TypeBuilder<DailyRewards>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     void awake() override;

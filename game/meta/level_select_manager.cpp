@@ -46,8 +46,8 @@ const LevelSelectTraits& levelSelectTraits(GameId game) {
     return table[game];
 }
 
-void LevelSelectManagerBase::describe(TypeBuilder<LevelSelectManagerBase>& t) {
-    using L = LevelSelectManagerBase;
+void LevelSelectManager::describe(TypeBuilder<LevelSelectManager>& t) {
+    using L = LevelSelectManager;
     t.field("listOfLevels", &L::listOfLevels)
         .field("scrollRectHolder", &L::scrollRectHolder)
         .field("characterPositions", &L::characterPositions)
@@ -67,37 +67,37 @@ void LevelSelectManagerBase::describe(TypeBuilder<LevelSelectManagerBase>& t) {
     });
 }
 
-LevelSelectManagerBase* LevelSelectManagerBase::inScene(World& world, GameId game) {
+LevelSelectManager* LevelSelectManager::inScene(World& world, GameId game) {
     if (auto* live = world.state<LevelSelectState>(std::string(contextName(game))).lsm.get();
         live && !live->destroyed())
         return live;
     for (Component* c : world.liveComponents())
-        if (auto* m = dynamic_cast<LevelSelectManagerBase*>(c); m && !m->destroyed() && m->game() == game) return m;
+        if (auto* m = dynamic_cast<LevelSelectManager*>(c); m && !m->destroyed() && m->game() == game) return m;
     return nullptr;
 }
 
-Node* LevelSelectManagerBase::card(int index) const {
+Node* LevelSelectManager::card(int index) const {
     if (index < 0 || size_t(index) >= listOfLevels.size()) return nullptr;
     Node* entry = listOfLevels[size_t(index)].get();
     if (!entry) return nullptr;
     return traits().cardIsParent ? entry->parent() : entry;
 }
 
-MenuManagerBase* LevelSelectManagerBase::menu() const {
-    if (MenuManagerBase* m = menuManager.get()) return m;
-    return MenuManagerBase::of(world());
+MenuManager* LevelSelectManager::menu() const {
+    if (MenuManager* m = menuManager.get()) return m;
+    return MenuManager::of(world());
 }
 
 // ---- Entering the scene -----------------------------------------------------------------------------------------
 
-void LevelSelectManagerBase::awake() {
+void LevelSelectManager::awake() {
     if (traits().gatesPatients)
         enterHospital();
     else
         enterOpenGame();
 }
 
-void LevelSelectManagerBase::enterHospital() {
+void LevelSelectManager::enterHospital() {
     GlobalState& g = globals(world(), game());
     hideLock(0);
     for (int i = 1; i < traits().patientCount; ++i)
@@ -113,11 +113,11 @@ void LevelSelectManagerBase::enterHospital() {
     placeList(p);
 }
 
-void LevelSelectManagerBase::placeList(int patient) {
+void LevelSelectManager::placeList(int patient) {
     Node* holder = scrollRectHolder.get();
     if (!holder) return;
     // The carousel sizes and places the list when it is created; this placement has to come after it.
-    if (auto* carousel = holder->get<ScrollRectSnapControllerBase>()) carousel->ensureSetUp();
+    if (auto* carousel = holder->get<ScrollRectSnapController>()) carousel->ensureSetUp();
     if (patient < 0 || size_t(patient) >= characterPositions.size()) {
         log::warn("Patient selection: no list position for patient ", patient, " (", characterPositions.size(),
                   " positions); the list stays where it is");
@@ -127,31 +127,31 @@ void LevelSelectManagerBase::placeList(int patient) {
     holder->setAnchoredPosition({p.x, p.y});
 }
 
-void LevelSelectManagerBase::enterOpenGame() {
+void LevelSelectManager::enterOpenGame() {
     for (int i = 0; i < traits().locksHidden; ++i) {
         Node* c = card(i);
         hideImageAt(c, kLockImage);
         hideImageAt(c, kLockFlap);
     }
-    world().state<LevelSelectState>(std::string(contextName(game()))).lsm = Ref<LevelSelectManagerBase>(this);
+    world().state<LevelSelectState>(std::string(contextName(game()))).lsm = Ref<LevelSelectManager>(this);
 }
 
-void LevelSelectManagerBase::hideLock(int index) { hideImageAt(card(index), kLockImage); }
+void LevelSelectManager::hideLock(int index) { hideImageAt(card(index), kLockImage); }
 
-Task LevelSelectManagerBase::unlockSequence(int patient) {
+Task LevelSelectManager::unlockSequence(int patient) {
     co_await wait(kUnlockSoundDelay);
-    SoundManagerBase::playSound(world(), game(), "CharacterUnlockedSound");
+    SoundManager::playSound(world(), game(), "CharacterUnlockedSound");
     co_await wait(kUnlockStateDelay);
     playState(card(patient), kUnlockedState);
     globals(world(), game()).playCharacterUnlockAnimation = false;
     co_await wait(kUnlockReleaseDelay);
-    if (MenuManagerBase* m = menu()) m->setCurtainBlocksInput(false);
+    if (MenuManager* m = menu()) m->setCurtainBlocksInput(false);
     hideLock(patient);
 }
 
 // ---- Choosing a patient -----------------------------------------------------------------------------------------
 
-void LevelSelectManagerBase::SelectCharacter(int index) {
+void LevelSelectManager::SelectCharacter(int index) {
     const LevelSelectTraits& t = traits();
     if (choosing_) return;  // the patient being loaded stays the one the child chose
     GlobalState& g = globals(world(), game());
@@ -160,11 +160,11 @@ void LevelSelectManagerBase::SelectCharacter(int index) {
     Node* c = card(index);
     if (t.gatesPatients && index >= 1 && !patientUnlocked(world(), game(), index)) {
         playState(c, kLockedState);
-        SoundManagerBase::playSound(world(), game(), "WrongFruitBlenderedSound");
+        SoundManager::playSound(world(), game(), "WrongFruitBlenderedSound");
         return;
     }
     choosing_ = true;
-    SoundManagerBase::playSound(world(), game(), "CharacterSelected");
+    SoundManager::playSound(world(), game(), "CharacterSelected");
     if (t.canvasInputOff) {
         if (Node* canvas = world().findQuiet("Canvas")) {
             auto* group = canvas->get<CanvasGroup>();
@@ -172,19 +172,19 @@ void LevelSelectManagerBase::SelectCharacter(int index) {
             group->blocksRaycasts = false;
             group->interactable = false;
         }
-    } else if (MenuManagerBase* m = menu()) {
+    } else if (MenuManager* m = menu()) {
         m->setCurtainBlocksInput(true);
     }
     playState(c, kSelectedState);
     startCoroutine(choose(), "Choose");
 }
 
-Task LevelSelectManagerBase::choose() {
+Task LevelSelectManager::choose() {
     for (NodeRef& n : particles)
         if (n) n->setActive(false);
     co_await wait(kChoiceDelay);
     globals(world(), game()).playLoadingDepart = true;
-    MenuManagerBase* m = menu();
+    MenuManager* m = menu();
     if (m) m->LoadSceneWithLoading(std::string(traits().levelScene));
     if (m && (m->curtainRunning() || world().sceneLoadPending())) co_return;
     // The treatment did not start (the refusal is logged): give the child the screen back.
@@ -197,14 +197,14 @@ Task LevelSelectManagerBase::choose() {
     }
 }
 
-void LevelSelectManagerBase::ShowVideoRewardPopup() {
-    if (MenuManagerBase* m = menu()) m->ShowPopUpMenu(watchVideoPopup.get());
+void LevelSelectManager::ShowVideoRewardPopup() {
+    if (MenuManager* m = menu()) m->ShowPopUpMenu(watchVideoPopup.get());
 }
 
-void LevelSelectManagerBase::CloseVideoRewardPopup() {
-    if (MenuManagerBase* m = menu()) m->ClosePopUpMenu(watchVideoPopup.get());
+void LevelSelectManager::CloseVideoRewardPopup() {
+    if (MenuManager* m = menu()) m->ClosePopUpMenu(watchVideoPopup.get());
 }
 
-TW_REGISTER_GAME_CLASS_IN(LevelSelectManagerBase, "LevelSelectManager", GameId::Hospital, GameId::Dentist, GameId::Ear)
+TW_REGISTER_GAME_CLASS_IN(LevelSelectManager, "LevelSelectManager", GameId::Hospital, GameId::Dentist, GameId::Ear)
 
 }  // namespace tw::game

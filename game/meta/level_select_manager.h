@@ -22,7 +22,7 @@ class World;
 
 namespace tw::game {
 
-class MenuManagerBase;
+class MenuManager;
 
 struct LevelSelectTraits {
     bool gatesPatients;   // hospital: locks, unlock sequence, list placement
@@ -34,14 +34,14 @@ struct LevelSelectTraits {
 };
 const LevelSelectTraits& levelSelectTraits(GameId game);
 
-class LevelSelectManagerBase;
+class LevelSelectManager;
 // The live instance of a game's copy (the dentist and ear games' static `lsm`).
 struct LevelSelectState {
-    Ref<LevelSelectManagerBase> lsm;
+    Ref<LevelSelectManager> lsm;
 };
 
-class LevelSelectManagerBase : public Behaviour {
-    TW_COMPONENT(LevelSelectManagerBase)
+class LevelSelectManager : public Behaviour {
+    TW_COMPONENT(LevelSelectManager)
 public:
     static constexpr double kUnlockSoundDelay = 0.8;
     static constexpr double kUnlockStateDelay = 0.4;
@@ -58,15 +58,15 @@ public:
     NodeRef scrollRectHolder;              // hospital: the list's content node
     std::vector<Vec3> characterPositions;  // hospital: anchored position that shows patient i
     std::vector<NodeRef> particles;        // switched off when a patient is chosen
-    Ref<MenuManagerBase> menuManager;      // dentist, ear (else the scene's menu manager)
+    Ref<MenuManager> menuManager;          // dentist, ear (else the scene's menu manager)
     NodeRef watchVideoPopup;               // dentist, ear
 
-    static void describe(TypeBuilder<LevelSelectManagerBase>& t);
+    static void describe(TypeBuilder<LevelSelectManager>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
     const LevelSelectTraits& traits() const { return levelSelectTraits(game()); }
 
     // The game's live instance (dentist and ear set it on creation), else the first one in the scene.
-    static LevelSelectManagerBase* inScene(World& world, GameId game);
+    static LevelSelectManager* inScene(World& world, GameId game);
 
     void awake() override;
 
@@ -85,7 +85,7 @@ private:
     void enterOpenGame();
     void hideLock(int index);
     void placeList(int patient);
-    MenuManagerBase* menu() const;
+    MenuManager* menu() const;
     Task unlockSequence(int patient);
     Task choose();
 

@@ -10,13 +10,13 @@
 
 namespace tw::game {
 
-void NotificationsManagerBase::describe(TypeBuilder<NotificationsManagerBase>& t) {
-    t.op("CancelNottificationWithID", &NotificationsManagerBase::CancelNottificationWithID)
-        .op("CancelAllNotifications", &NotificationsManagerBase::CancelAllNotifications)
-        .op("RegisterForLocalNottifications", &NotificationsManagerBase::RegisterForLocalNottifications);
+void NotificationsManager::describe(TypeBuilder<NotificationsManager>& t) {
+    t.op("CancelNottificationWithID", &NotificationsManager::CancelNottificationWithID)
+        .op("CancelAllNotifications", &NotificationsManager::CancelAllNotifications)
+        .op("RegisterForLocalNottifications", &NotificationsManager::RegisterForLocalNottifications);
 }
 
-void NotificationsManagerBase::awake() {
+void NotificationsManager::awake() {
     KeyValueStore* store = world().store();
     if (!Platform::of(world()) || !store) {
         log::error("NotificationsManager: no platform or store; no reminder scheduled");
@@ -29,7 +29,7 @@ void NotificationsManagerBase::awake() {
     SetNottification(kReminderDelaySeconds, kReminderTitle, kReminderMessage, kReminderId);
 }
 
-void NotificationsManagerBase::SetNottification(int timeOffset, std::string title, std::string message, int id) {
+void NotificationsManager::SetNottification(int timeOffset, std::string title, std::string message, int id) {
     Platform* p = Platform::of(world());
     if (!p) return;
     if (timeOffset < 0) {
@@ -39,11 +39,11 @@ void NotificationsManagerBase::SetNottification(int timeOffset, std::string titl
     p->scheduleNotification(id, title, message, world().wallClock().now().addSeconds(timeOffset));
 }
 
-void NotificationsManagerBase::CancelNottificationWithID(int id) {
+void NotificationsManager::CancelNottificationWithID(int id) {
     if (Platform* p = Platform::of(world())) p->cancelNotification(id);
 }
 
 // The hospital game's class only.
-TW_REGISTER_GAME_CLASS_IN(NotificationsManagerBase, "NotificationsManager", GameId::Hospital)
+TW_REGISTER_GAME_CLASS_IN(NotificationsManager, "NotificationsManager", GameId::Hospital)
 
 }  // namespace tw::game

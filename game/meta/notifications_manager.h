@@ -10,15 +10,15 @@
 
 namespace tw::game {
 
-class NotificationsManagerBase : public Behaviour {
-    TW_COMPONENT(NotificationsManagerBase)
+class NotificationsManager : public Behaviour {
+    TW_COMPONENT(NotificationsManager)
 public:
     static constexpr int kReminderId = 11223310;
     static constexpr int kReminderDelaySeconds = 86400;
     static constexpr const char* kReminderTitle = "Tumbleward";
     static constexpr const char* kReminderMessage = "Doctor, come quick, little clumsy patients need your help!";
 
-    static void describe(TypeBuilder<NotificationsManagerBase>& t);
+    static void describe(TypeBuilder<NotificationsManager>& t);
 
     void awake() override;
 

@@ -9,12 +9,12 @@
 namespace tw::game {
 
 void closePopUp(World& world, Node& menu) {
-    if (MenuManagerBase* manager = MenuManagerBase::of(world)) {
+    if (MenuManager* manager = MenuManager::of(world)) {
         manager->ClosePopUpMenu(&menu);
         return;
     }
     // No menu manager (already logged): close it here, so the prompt never stays on screen.
-    MenuBase::setOpenOn(&menu, false);
+    Menu::setOpenOn(&menu, false);
     menu.setActive(false);
 }
 

@@ -28,42 +28,42 @@ constexpr PerGame<bool> kOffersShowRateMenu{{GameId::Hospital, true},
                                             {GameId::Foot, true}};
 }  // namespace
 
-void RateBase::describe(TypeBuilder<RateBase>& t) {
-    t.field("rateURL", &RateBase::rateURL)
-        .field("rateClicked", &RateBase::rateClicked)
-        .op("RateClicked", &RateBase::RateClicked)
-        .op("HideRateMenu", &RateBase::HideRateMenu)
-        .op("NoThanks", &RateBase::NoThanks);
+void Rate::describe(TypeBuilder<Rate>& t) {
+    t.field("rateURL", &Rate::rateURL)
+        .field("rateClicked", &Rate::rateClicked)
+        .op("RateClicked", &Rate::RateClicked)
+        .op("HideRateMenu", &Rate::HideRateMenu)
+        .op("NoThanks", &Rate::NoThanks);
     t.offeredWhen([](const Component& c) { return kOffersShowRateMenu[gameOf(c)]; },
-                  [](auto& b) { b.op("ShowRateMenu", &RateBase::ShowRateMenu); });
-    t.uses([](const RateBase& r, std::vector<NameRef>& out) {
+                  [](auto& b) { b.op("ShowRateMenu", &Rate::ShowRateMenu); });
+    t.uses([](const Rate& r, std::vector<NameRef>& out) {
         if (!kOffersShowRateMenu[gameOf(r)]) return;
         usesStates(out, r.get<Animator>(), {"Open"});
         usesParameters(out, r.get<Animator>(), {"IsOpen"});
     });
 }
 
-Node* RateBase::star(int n) const {
+Node* Rate::star(int n) const {
     std::string i = std::to_string(n);
     return node().find(std::string(kStarsPath) + "/StarBG" + i + "/Star" + i);
 }
 
-void RateBase::awake() {
+void Rate::awake() {
     Node* stars = node().find(kStarsPath);
     if (!stars) log::error("Rate: no '", kStarsPath, "' below '", node().path(), "'");
     for (int n = 1; n <= kStars && stars; ++n) {
         Node* bg = stars->childNamed("StarBG" + std::to_string(n));
-        if (!connectButton(bg, *this, [n](Component& c) { static_cast<RateBase&>(c).RateClicked(n); }))
+        if (!connectButton(bg, *this, [n](Component& c) { static_cast<Rate&>(c).RateClicked(n); }))
             log::error("Rate: no star button 'StarBG", n, "'");
     }
     if (!connectButton(findNamed(node(), kDeclineButton), *this,
-                       [](Component& c) { static_cast<RateBase&>(c).NoThanks(); }))
+                       [](Component& c) { static_cast<Rate&>(c).NoThanks(); }))
         log::warn("Rate: no '", kDeclineButton, "' in the popup");
 }
 
-void RateBase::start() { url(); }
+void Rate::start() { url(); }
 
-const std::string& RateBase::url() {
+const std::string& Rate::url() {
     if (rateURL.empty() && !urlTried_) {
         urlTried_ = true;
         if (Platform* p = Platform::of(world()))
@@ -74,7 +74,7 @@ const std::string& RateBase::url() {
     return rateURL;
 }
 
-void RateBase::storeRated() {
+void Rate::storeRated() {
     rateState(world(), game()).alreadyRated = 1;
     if (KeyValueStore* store = world().store()) {
         store->setInt(keys::kAlreadyRated, 1);
@@ -82,7 +82,7 @@ void RateBase::storeRated() {
     }
 }
 
-void RateBase::RateClicked(int number) {
+void Rate::RateClicked(int number) {
     if (rateClicked) return;
     if (number < 1 || number > kStars) {
         log::error("Rate: there is no star ", number);
@@ -93,7 +93,7 @@ void RateBase::RateClicked(int number) {
     startCoroutine(starSequence(number), "StarSequence");
 }
 
-Task RateBase::starSequence(int number) {
+Task Rate::starSequence(int number) {
     for (int n = 1; n <= number; ++n) {
         Node* s = star(n);
         Image* img = s ? s->get<Image>() : nullptr;
@@ -114,7 +114,7 @@ Task RateBase::starSequence(int number) {
     storeRated();
 }
 
-void RateBase::ShowRateMenu() {
+void Rate::ShowRateMenu() {
     if (auto* a = get<Animator>()) {
         a->setBool("IsOpen", true);  // else the controller's close transition would follow at once
         a->play("Open");
@@ -123,14 +123,14 @@ void RateBase::ShowRateMenu() {
     }
 }
 
-void RateBase::HideRateMenu(std::string menuPath) {
+void Rate::HideRateMenu(std::string menuPath) {
     Node* menu = menuPath.empty() ? &node() : world().find(menuPath);
     if (menu) hideRateMenu(*menu);
 }
 
-void RateBase::hideRateMenu(Node& menu) { closePopUp(world(), menu); }
+void Rate::hideRateMenu(Node& menu) { closePopUp(world(), menu); }
 
-void RateBase::NoThanks() {
+void Rate::NoThanks() {
     // One answer per popup: a decline after a star tap (or a second one) changes nothing.
     if (rateClicked) return;
     rateClicked = true;
@@ -138,6 +138,6 @@ void RateBase::NoThanks() {
     hideRateMenu(node());
 }
 
-TW_REGISTER_GAME_CLASS(RateBase, "Rate")
+TW_REGISTER_GAME_CLASS(Rate, "Rate")
 
 }  // namespace tw::game

@@ -14,7 +14,7 @@
 namespace tw {
 class Animator;
 class World;
-}
+}  // namespace tw
 
 namespace tw::game {
 
@@ -25,8 +25,8 @@ struct RateState {
 };
 RateState& rateState(World& world, GameId game);
 
-class RateBase : public Behaviour {
-    TW_COMPONENT(RateBase)
+class Rate : public Behaviour {
+    TW_COMPONENT(Rate)
 public:
     static constexpr const char* kPopupName = "PopUpRate";
     static constexpr const char* kStarsPath = "AnimationHolder/Body/ContentHolder/StarsHolder";
@@ -37,7 +37,7 @@ public:
     std::string rateURL;       // this application's store page; set on the first frame
     bool rateClicked = false;  // this popup was answered; later taps do nothing
 
-    static void describe(TypeBuilder<RateBase>& t);
+    static void describe(TypeBuilder<Rate>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     void awake() override;

@@ -79,8 +79,8 @@ const SnapTraits& snapTraits(GameId game) {
     return table[game];
 }
 
-void ScrollRectSnapControllerBase::describe(TypeBuilder<ScrollRectSnapControllerBase>& t) {
-    using S = ScrollRectSnapControllerBase;
+void ScrollRectSnapController::describe(TypeBuilder<ScrollRectSnapController>& t) {
+    using S = ScrollRectSnapController;
     t.field("cellSizeX", &S::cellSizeX)
         .field("cellSizeY", &S::cellSizeY)
         .field("spacing", &S::spacing)
@@ -108,15 +108,15 @@ void ScrollRectSnapControllerBase::describe(TypeBuilder<ScrollRectSnapController
 
 // ---- Set-up -----------------------------------------------------------------------------------------------------
 
-void ScrollRectSnapControllerBase::awake() { ensureSetUp(); }
+void ScrollRectSnapController::awake() { ensureSetUp(); }
 
-void ScrollRectSnapControllerBase::ensureSetUp() {
+void ScrollRectSnapController::ensureSetUp() {
     if (setUp_) return;
     setUp_ = true;
     setUp();
 }
 
-void ScrollRectSnapControllerBase::setUp() {
+void ScrollRectSnapController::setUp() {
     currentCharacter = 0;
     lerping = false;
     buttonPressed = false;
@@ -177,7 +177,7 @@ void ScrollRectSnapControllerBase::setUp() {
     if (traits().hidesHandLockHolders) hideHandLockHolders();
 }
 
-void ScrollRectSnapControllerBase::collectCards() {
+void ScrollRectSnapController::collectCards() {
     const SnapTraits& t = traits();
     listOfCharacters.clear();
     for (auto& child : node().children()) {
@@ -187,7 +187,7 @@ void ScrollRectSnapControllerBase::collectCards() {
     }
 }
 
-void ScrollRectSnapControllerBase::hideHandLockHolders() {
+void ScrollRectSnapController::hideHandLockHolders() {
     const std::vector<int>& unlocked = globals(world(), game()).unlockedCharacters;
     for (int k = 0; k < 2; ++k) {
         Node* card = node().child(size_t(4 + k));
@@ -198,42 +198,42 @@ void ScrollRectSnapControllerBase::hideHandLockHolders() {
 
 // ---- Positions --------------------------------------------------------------------------------------------------
 
-float ScrollRectSnapControllerBase::axisPosition() const {
+float ScrollRectSnapController::axisPosition() const {
     Vec3 p = node().localPosition();
     return horizontalList ? p.x : p.y;
 }
 
-std::optional<int> ScrollRectSnapControllerBase::slotAt(float p) const {
+std::optional<int> ScrollRectSnapController::slotAt(float p) const {
     for (size_t i = 0; i < snapPositions.size(); ++i)
         if (snapPositions[i] - currentCharCheckTemp - 1 < p && p <= snapPositions[i] + currentCharCheckTemp)
             return int(i);
     return std::nullopt;
 }
 
-std::optional<int> ScrollRectSnapControllerBase::cardAt(float p) const {
+std::optional<int> ScrollRectSnapController::cardAt(float p) const {
     std::optional<int> slot = slotAt(p);
     if (!slot) return std::nullopt;
     return cardOfSlot(*slot);
 }
 
-int ScrollRectSnapControllerBase::cardOfSlot(int slot) const {
+int ScrollRectSnapController::cardOfSlot(int slot) const {
     return horizontalList ? slot : int(snapPositions.size()) - 1 - slot;
 }
 
-float ScrollRectSnapControllerBase::slotOfCard(int card) const {
+float ScrollRectSnapController::slotOfCard(int card) const {
     int n = int(snapPositions.size());
     if (card < 0 || card >= n) return 0;
     return snapPositions[size_t(horizontalList ? card : n - 1 - card)];
 }
 
-ScrollRect* ScrollRectSnapControllerBase::scrollRect() const {
+ScrollRect* ScrollRectSnapController::scrollRect() const {
     Node* viewport = node().parent();
     return viewport ? viewport->get<ScrollRect>() : nullptr;
 }
 
 // ---- Every frame ------------------------------------------------------------------------------------------------
 
-void ScrollRectSnapControllerBase::update() {
+void ScrollRectSnapController::update() {
     if (snapPositions.empty()) return;
     Input& in = world().input();
     float p = axisPosition();
@@ -279,7 +279,7 @@ void ScrollRectSnapControllerBase::update() {
     updateArrows();
 }
 
-void ScrollRectSnapControllerBase::scaleAndShade(int card) {
+void ScrollRectSnapController::scaleAndShade(int card) {
     float e = std::fabs(slotOfCard(card) - axisPosition());
     float s = step() > 0 ? step() : 1;
     float scale = std::max(unfocusedElementsScale,
@@ -290,17 +290,17 @@ void ScrollRectSnapControllerBase::scaleAndShade(int card) {
     shade(card, grey);
 }
 
-void ScrollRectSnapControllerBase::setCardScale(int card, float scale) {
+void ScrollRectSnapController::setCardScale(int card, float scale) {
     if (card < 0 || size_t(card) >= listOfCharacters.size()) return;
     if (Node* n = listOfCharacters[size_t(card)].get()) n->setLocalScale({scale, scale, 1});
 }
 
-void ScrollRectSnapControllerBase::shade(int card, float grey) {
+void ScrollRectSnapController::shade(int card, float grey) {
     if (card < 0 || size_t(card) >= shadeImages.size()) return;
     if (Image* image = shadeImages[size_t(card)].get()) image->color = {grey, grey, grey, image->color.a};
 }
 
-void ScrollRectSnapControllerBase::updateArrows() {
+void ScrollRectSnapController::updateArrows() {
     float p = axisPosition();
     float slack = std::fabs(spacing) * 0.5f;
     bool atLastEnd = p <= snapPositions.back() + slack;
@@ -312,55 +312,55 @@ void ScrollRectSnapControllerBase::updateArrows() {
     if (highEnd) atFirstEnd ? SetButtonInactive(highEnd) : SetButtonActive(highEnd);
 }
 
-void ScrollRectSnapControllerBase::onApplicationPause(bool paused) {
+void ScrollRectSnapController::onApplicationPause(bool paused) {
     if (paused && traits().pauseReleasesHold) holdingRect = false;
 }
 
 // ---- Arrows -----------------------------------------------------------------------------------------------------
 
-void ScrollRectSnapControllerBase::BackwardButtonPressed() {
+void ScrollRectSnapController::BackwardButtonPressed() {
     if (currentCharacter < 1 || buttonPressed) return;
     arrowStep(currentCharacter - 1);
 }
 
-void ScrollRectSnapControllerBase::ForwardButtonPressed() {
+void ScrollRectSnapController::ForwardButtonPressed() {
     if (currentCharacter >= int(listOfCharacters.size()) - 1 || buttonPressed) return;
     arrowStep(currentCharacter + 1);
 }
 
-void ScrollRectSnapControllerBase::arrowStep(int card) {
+void ScrollRectSnapController::arrowStep(int card) {
     buttonPressed = true;
     currentCharacter = card;
     Vec3 now = node().localPosition();
     newLerpPosition = horizontalList ? Vec3{slotOfCard(card), now.y, 0} : Vec3{now.x, slotOfCard(card), 0};
     lerping = true;
-    SoundManagerBase::playSound(world(), game(), "ButtonClick");
+    SoundManager::playSound(world(), game(), "ButtonClick");
     startCoroutine(arrowLockout(), "ArrowLockout");
 }
 
-Task ScrollRectSnapControllerBase::arrowLockout() {
+Task ScrollRectSnapController::arrowLockout() {
     co_await wait(kArrowLockout);
     buttonPressed = false;
 }
 
-void ScrollRectSnapControllerBase::SetButtonActive(Node* button) {
+void ScrollRectSnapController::SetButtonActive(Node* button) {
     if (!button) return;
     if (auto* image = button->get<Image>()) image->color = {1, 1, 1, 1};
     if (auto* b = button->get<Button>()) b->interactable = true;
 }
 
-void ScrollRectSnapControllerBase::SetButtonInactive(Node* button) {
+void ScrollRectSnapController::SetButtonInactive(Node* button) {
     if (!button) return;
     if (auto* image = button->get<Image>()) image->color = {1, 1, 1, kInactiveArrowAlpha};
     if (auto* b = button->get<Button>()) b->interactable = false;
 }
 
-void ScrollRectSnapControllerBase::setButtonActiveAt(std::string path) { SetButtonActive(world().find(path)); }
-void ScrollRectSnapControllerBase::setButtonInactiveAt(std::string path) { SetButtonInactive(world().find(path)); }
+void ScrollRectSnapController::setButtonActiveAt(std::string path) { SetButtonActive(world().find(path)); }
+void ScrollRectSnapController::setButtonInactiveAt(std::string path) { SetButtonInactive(world().find(path)); }
 
 // ---- Choosing a patient -----------------------------------------------------------------------------------------
 
-void ScrollRectSnapControllerBase::SelectCharacter(int index) {
+void ScrollRectSnapController::SelectCharacter(int index) {
     const SnapTraits& t = traits();
     if (t.select == SnapTraits::Select::None) {
         log::warn("Carousel: this game chooses its patients through its LevelSelectManager");
@@ -379,24 +379,24 @@ void ScrollRectSnapControllerBase::SelectCharacter(int index) {
     }
     // The hospital's cards are behind locks the carousel does not know; its level select manager decides.
     if (t.choiceGoesThroughLevelSelect) {
-        if (LevelSelectManagerBase* lsm = LevelSelectManagerBase::inScene(world(), game())) {
+        if (LevelSelectManager* lsm = LevelSelectManager::inScene(world(), game())) {
             lsm->SelectCharacter(index);
             return;
         }
     }
     choosing_ = true;
-    SoundManagerBase::playSound(world(), game(), "CharacterSelected");
+    SoundManager::playSound(world(), game(), "CharacterSelected");
     globals(world(), game()).selectedCharacterIndex = index;
-    if (MenuManagerBase* menu = MenuManagerBase::of(world())) menu->setCurtainBlocksInput(true);
+    if (MenuManager* menu = MenuManager::of(world())) menu->setCurtainBlocksInput(true);
     if (Node* card = listOfCharacters[size_t(index)].get())
         if (auto* animator = card->get<Animator>()) animator->play(kSelectedState);
     startCoroutine(choose(), "Choose");
 }
 
-Task ScrollRectSnapControllerBase::choose() {
+Task ScrollRectSnapController::choose() {
     co_await wait(kChoiceDelay);
     globals(world(), game()).playLoadingDepart = true;
-    MenuManagerBase* menu = MenuManagerBase::of(world());
+    MenuManager* menu = MenuManager::of(world());
     if (menu) menu->LoadSceneWithLoading(std::string(traits().levelScene));
     if (menu && (menu->curtainRunning() || world().sceneLoadPending())) co_return;
     // The treatment did not start (the refusal is logged): give the child the screen back.
@@ -404,7 +404,6 @@ Task ScrollRectSnapControllerBase::choose() {
     if (menu) menu->setCurtainBlocksInput(false);
 }
 
-TW_REGISTER_GAME_CLASS(ScrollRectSnapControllerBase, "ScrollRectSnapController")
+TW_REGISTER_GAME_CLASS(ScrollRectSnapController, "ScrollRectSnapController")
 
 }  // namespace tw::game
-

@@ -46,8 +46,8 @@ struct CardLockHook {
     std::function<void(Node& card)> clearLock;
 };
 
-class ScrollRectSnapControllerBase : public Behaviour {
-    TW_COMPONENT(ScrollRectSnapControllerBase)
+class ScrollRectSnapController : public Behaviour {
+    TW_COMPONENT(ScrollRectSnapController)
 public:
     static constexpr float kFlingSpeed = 100;     // scroll speed below which the carousel snaps
     static constexpr double kArrowLockout = 0.4;  // seconds an arrow step ignores further presses
@@ -80,7 +80,7 @@ public:
     int currentCharacter = 0;
     bool nativeAdLoadedOnce = false;
 
-    static void describe(TypeBuilder<ScrollRectSnapControllerBase>& t);
+    static void describe(TypeBuilder<ScrollRectSnapController>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
     const SnapTraits& traits() const { return snapTraits(game()); }
 

@@ -26,24 +26,24 @@ std::string thermometerReading(double value) {
     return text;
 }
 
-void AnimEventsBase::LoadScene() {
+void AnimEvents::LoadScene() {
     std::string scene(variant(game()).scenes.loading);
     requestLoadingFor(world(), game());  // "Loading" serves two games; its intro asks which one came
     world().loadScene(scene);
 }
 
-void AnimEventsBase::PlayButtonClickSound(bool playButtonSound) {
-    if (playButtonSound) SoundManagerBase::playSound(world(), game(), "ButtonClick");
+void AnimEvents::PlayButtonClickSound(bool playButtonSound) {
+    if (playButtonSound) SoundManager::playSound(world(), game(), "ButtonClick");
 }
 
-void AnimEventsBase::OpenUrl(std::string url) {
+void AnimEvents::OpenUrl(std::string url) {
     if (Platform* p = Platform::of(world()))
         p->openUrl(url);
     else
         log::warn("AnimEvents: no platform to open ", redactUrl(url));
 }
 
-void AnimEventsBase::AddValueToThemometer() {
+void AnimEvents::AddValueToThemometer() {
     thermometerValue += kThermometerStep;
     Text* text = thermometerText.get();
     if (!text) {
@@ -53,11 +53,11 @@ void AnimEventsBase::AddValueToThemometer() {
     text->setText(thermometerReading(thermometerValue + kThermometerStep));
 }
 
-void AnimEventsBase::PlaySound(std::string soundName) { SoundManagerBase::playSound(world(), game(), soundName); }
+void AnimEvents::PlaySound(std::string soundName) { SoundManager::playSound(world(), game(), soundName); }
 
-void AnimEventsBase::StopSound(std::string soundName) { SoundManagerBase::stopSound(world(), game(), soundName); }
+void AnimEvents::StopSound(std::string soundName) { SoundManager::stopSound(world(), game(), soundName); }
 
-void AnimEventsBase::SetOrderInLayer() {
+void AnimEvents::SetOrderInLayer() {
     Node* parent = node().parent();
     Canvas* canvas = parent ? parent->get<Canvas>() : nullptr;
     if (!canvas) {
@@ -68,8 +68,8 @@ void AnimEventsBase::SetOrderInLayer() {
     canvas->sortingOrder = kDrawingOrder;
 }
 
-void AnimEventsBase::OpenPopup(int index) {
-    MenuManagerBase* menu = MenuManagerBase::of(world());
+void AnimEvents::OpenPopup(int index) {
+    MenuManager* menu = MenuManager::of(world());
     if (!menu) return;
     if (index < 0 || size_t(index) >= menu->disabledObjects.size()) {
         log::error("AnimEvents: no popup ", index, " among the menu manager's ", menu->disabledObjects.size(),
@@ -79,7 +79,7 @@ void AnimEventsBase::OpenPopup(int index) {
     menu->ShowPopUpMenu(menu->disabledObjects[size_t(index)].get());
 }
 
-void AnimEventsBase::SetImageToBeTransparent() {
+void AnimEvents::SetImageToBeTransparent() {
     Image* image = objectImage.get();
     if (!image) {
         log::error("AnimEvents on '", node().path(), "': no object image");
@@ -88,19 +88,19 @@ void AnimEventsBase::SetImageToBeTransparent() {
     image->sprite = transparentSprite;
 }
 
-void AnimEventsBase::PlayBurgijaSound() { SoundManagerBase::playSound(world(), game(), "BlanketSound"); }
+void AnimEvents::PlayBurgijaSound() { SoundManager::playSound(world(), game(), "BlanketSound"); }
 
-void AnimEventsBase::StopBurgijaSound() { SoundManagerBase::stopSound(world(), game(), "BlanketSound"); }
+void AnimEvents::StopBurgijaSound() { SoundManager::stopSound(world(), game(), "BlanketSound"); }
 
-void AnimEventsBase::PlayVadjenjeZuba() { SoundManagerBase::playSound(world(), game(), "ThermometerSound"); }
+void AnimEvents::PlayVadjenjeZuba() { SoundManager::playSound(world(), game(), "ThermometerSound"); }
 
-void AnimEventsBase::TurnOffAnimatorComponent() {
+void AnimEvents::TurnOffAnimatorComponent() {
     if (Animator* a = get<Animator>()) a->setEnabled(false);
 }
 
 // The operations every game has, and the extras each game's row lists, offered only on that game's nodes.
-void AnimEventsBase::describe(TypeBuilder<AnimEventsBase>& t) {
-    using A = AnimEventsBase;
+void AnimEvents::describe(TypeBuilder<AnimEvents>& t) {
+    using A = AnimEvents;
     auto when = [](bool AnimEventsExtras::*extra) {
         return [extra](const Component& c) { return variant(gameOf(c)).animEvents.*extra; };
     };
@@ -136,6 +136,6 @@ void AnimEventsBase::describe(TypeBuilder<AnimEventsBase>& t) {
     });
 }
 
-TW_REGISTER_GAME_CLASS(AnimEventsBase, "AnimEvents")
+TW_REGISTER_GAME_CLASS(AnimEvents, "AnimEvents")
 
 }  // namespace tw::game

@@ -18,8 +18,8 @@ namespace tw::game {
 // The thermometer's reading for a value: rounded to one decimal, ties to even, shown with one decimal.
 std::string thermometerReading(double value);
 
-class AnimEventsBase : public Behaviour {
-    TW_COMPONENT(AnimEventsBase)
+class AnimEvents : public Behaviour {
+    TW_COMPONENT(AnimEvents)
 public:
     static constexpr double kThermometerStep = 0.2;
     static constexpr int kDrawingOrder = 2;
@@ -31,7 +31,7 @@ public:
     Ref<Image> objectImage;
     SpriteName transparentSprite;
 
-    static void describe(TypeBuilder<AnimEventsBase>& t);
+    static void describe(TypeBuilder<AnimEvents>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     // Every game.

@@ -113,11 +113,9 @@ void storePatientList(World& world, GameId game) {
         log::warn(contextName(game), ": no store; '", patientListKey(game), "' not written");
 }
 
-void GlobalVariablesBase::describe(TypeBuilder<GlobalVariablesBase>& t) {
-    t.op("DisableLog", &GlobalVariablesBase::DisableLog);
-}
+void GlobalVariables::describe(TypeBuilder<GlobalVariables>& t) { t.op("DisableLog", &GlobalVariables::DisableLog); }
 
-void GlobalVariablesBase::awake() {
+void GlobalVariables::awake() {
     GlobalState& g = globals(world(), game());
     const PatientList kind = variant(game()).patientList;
     switch (kind) {
@@ -153,7 +151,7 @@ void multiTouchOff(World& world) { world.state<TouchSettings>().multiTouchEnable
 
 }  // namespace
 
-void GlobalVariablesBase::createShared(GlobalState& g) {
+void GlobalVariables::createShared(GlobalState& g) {
     World& w = world();
     const GameVariant& v = variant(game());
     KeyValueStore* store = w.store();
@@ -187,7 +185,7 @@ void GlobalVariablesBase::createShared(GlobalState& g) {
     g.globalVariables = NodeRef(&node());
 }
 
-void GlobalVariablesBase::createHand(GlobalState& g) {
+void GlobalVariables::createHand(GlobalState& g) {
     World& w = world();
     multiTouchOff(w);
     g.unlockedCharacters.assign(size_t(variant(game()).patients), 1);
@@ -198,7 +196,7 @@ void GlobalVariablesBase::createHand(GlobalState& g) {
     g.selectedCharacterIndex = 0;
 }
 
-void GlobalVariablesBase::createFoot(GlobalState& g) {
+void GlobalVariables::createFoot(GlobalState& g) {
     World& w = world();
     KeyValueStore* store = w.store();
     if (!store) log::warn(contextName(game()), ": no store; progress starts from the defaults and is not kept");
@@ -211,11 +209,11 @@ void GlobalVariablesBase::createFoot(GlobalState& g) {
     g.selectedCharacterIndex = 0;
 }
 
-void GlobalVariablesBase::DisableLog(std::string /*message*/) {
+void GlobalVariables::DisableLog(std::string /*message*/) {
     // One step above the highest level: nothing reaches the console any more (test sinks still hear it).
     log::setConsoleLevel(static_cast<log::Level>(static_cast<int>(log::Level::Error) + 1));
 }
 
-TW_REGISTER_GAME_CLASS(GlobalVariablesBase, "GlobalVariables")
+TW_REGISTER_GAME_CLASS(GlobalVariables, "GlobalVariables")
 
 }  // namespace tw::game

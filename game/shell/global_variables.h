@@ -10,8 +10,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw {
 class World;
@@ -59,10 +59,10 @@ bool writePatientUnlock(World& world, GameId game, int index);
 void storePatientList(World& world, GameId game);
 
 // The creation step of every game's holder; each game registers a subclass that names its game.
-class GlobalVariablesBase : public Behaviour {
-    TW_COMPONENT(GlobalVariablesBase)
+class GlobalVariables : public Behaviour {
+    TW_COMPONENT(GlobalVariables)
 public:
-    static void describe(TypeBuilder<GlobalVariablesBase>& t);
+    static void describe(TypeBuilder<GlobalVariables>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     void awake() override;

@@ -20,7 +20,7 @@ void GotoOtherGame::LoadOtherGame(std::string levelName) {
         return;
     }
     GameId hub = hubGame();
-    if (SoundManagerBase* sound = SoundManagerBase::instance(world(), hub)) world().destroy(&sound->node());
+    if (SoundManager* sound = SoundManager::instance(world(), hub)) world().destroy(&sound->node());
     if (Node* holder = globals(world(), hub).globalVariables.get()) world().destroy(holder);
     world().loadScene(levelName);
 }

@@ -27,41 +27,39 @@ std::optional<ScreenResolution> applyResolutionRule(World& world) {
 
 void requestLoadingFor(World& world, GameId game) { world.state<LoadingRequest>().game = game; }
 
-void IntroLoadingBase::describe(TypeBuilder<IntroLoadingBase>& t) {
-    t.field("autoLoadDelay", &IntroLoadingBase::autoLoadDelay)
-        .op("LoadSpashScreen", &IntroLoadingBase::LoadSpashScreen);
-    t.uses([](const IntroLoadingBase& l, std::vector<NameRef>& out) {
+void IntroLoading::describe(TypeBuilder<IntroLoading>& t) {
+    t.field("autoLoadDelay", &IntroLoading::autoLoadDelay).op("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
+    t.uses([](const IntroLoading& l, std::vector<NameRef>& out) {
         for (GameId g : kAllGames)
             if (g == l.game() || variant(g).scenes.loading == variant(l.game()).scenes.loading)
                 usesScenes(out, {variant(g).scenes.splash});
     });
 }
 
-void IntroLoadingBase::start() {
+void IntroLoading::start() {
     if (autoLoadDelay < 0) return;
     startCoroutine(
-        [](IntroLoadingBase* self, double delay) -> Task {
+        [](IntroLoading* self, double delay) -> Task {
             co_await wait(delay);
             self->LoadSpashScreen();
         }(this, autoLoadDelay),
         "LoadSpashScreen");
 }
 
-GameId IntroLoadingBase::splashGame() const {
+GameId IntroLoading::splashGame() const {
     // Only a request for the scene that is on screen counts; one left over from a failed load does not.
     auto& request = world().state<LoadingRequest>();
     if (request.game && variant(*request.game).scenes.loading == world().activeSceneName()) return *request.game;
     return game();
 }
 
-void IntroLoadingBase::LoadSpashScreen() {
+void IntroLoading::LoadSpashScreen() {
     applyResolutionRule(world());
     GameId target = splashGame();
     world().state<LoadingRequest>().game.reset();
     world().loadScene(std::string(variant(target).scenes.splash));
 }
 
-TW_REGISTER_GAME_CLASS(IntroLoadingBase, "IntroLoading")
+TW_REGISTER_GAME_CLASS(IntroLoading, "IntroLoading")
 
 }  // namespace tw::game
-

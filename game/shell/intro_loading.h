@@ -4,8 +4,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw {
 class World;
@@ -33,13 +33,13 @@ struct LoadingRequest {
 };
 void requestLoadingFor(World& world, GameId game);
 
-class IntroLoadingBase : public Behaviour {
-    TW_COMPONENT(IntroLoadingBase)
+class IntroLoading : public Behaviour {
+    TW_COMPONENT(IntroLoading)
 public:
     // Seconds after the first frame at which the scene moves on by itself; negative: it waits for its
     // animation or a control to call LoadSpashScreen.
     float autoLoadDelay = -1;
-    static void describe(TypeBuilder<IntroLoadingBase>& t);
+    static void describe(TypeBuilder<IntroLoading>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     void start() override;

@@ -9,13 +9,12 @@
 
 namespace tw::game {
 
-void MenuBase::describe(TypeBuilder<MenuBase>& t) {
-    t.op("ResetObject", &MenuBase::ResetObject).op("DisableObject", &MenuBase::DisableObject);
-    t.uses(
-        [](const MenuBase& m, std::vector<NameRef>& out) { usesParameters(out, m.get<Animator>(), {kOpenParameter}); });
+void Menu::describe(TypeBuilder<Menu>& t) {
+    t.op("ResetObject", &Menu::ResetObject).op("DisableObject", &Menu::DisableObject);
+    t.uses([](const Menu& m, std::vector<NameRef>& out) { usesParameters(out, m.get<Animator>(), {kOpenParameter}); });
 }
 
-void MenuBase::awake() {
+void Menu::awake() {
     animtor_ = Ref<Animator>(get<Animator>());
     Node& n = node();
     if (!n.hasRect()) return;
@@ -26,31 +25,30 @@ void MenuBase::awake() {
     r.sizeDelta = {0, 0};
 }
 
-bool MenuBase::isOpen() const {
+bool Menu::isOpen() const {
     Animator* a = animtor_.get();
     return a && a->getBool(kOpenParameter);
 }
 
-void MenuBase::setOpen(bool open) {
+void Menu::setOpen(bool open) {
     if (Animator* a = animtor_.get()) a->setBool(kOpenParameter, open);
 }
 
-void MenuBase::setOpenOn(Node* node, bool open) {
+void Menu::setOpenOn(Node* node, bool open) {
     if (!node) return;
-    if (auto* menu = node->get<MenuBase>()) {
+    if (auto* menu = node->get<Menu>()) {
         // A menu that has not been created yet (built inactive) has not taken its animator.
         if (menu->animtor_) return menu->setOpen(open);
     }
     if (auto* a = node->get<Animator>()) a->setBool(kOpenParameter, open);
 }
 
-void MenuBase::ResetObject() { node().setActive(false); }
+void Menu::ResetObject() { node().setActive(false); }
 
-void MenuBase::DisableObject(std::string gameObjectName) {
+void Menu::DisableObject(std::string gameObjectName) {
     if (Node* n = findNamed(world(), gameObjectName, {.activeOnly = true})) n->setActive(false);
 }
 
-TW_REGISTER_GAME_CLASS(MenuBase, "Menu")
+TW_REGISTER_GAME_CLASS(Menu, "Menu")
 
 }  // namespace tw::game
-

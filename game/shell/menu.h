@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw {
 class Animator;
@@ -15,11 +15,11 @@ class World;
 
 namespace tw::game {
 
-class MenuBase : public Behaviour {
-    TW_COMPONENT(MenuBase)
+class Menu : public Behaviour {
+    TW_COMPONENT(Menu)
 public:
     static constexpr const char* kOpenParameter = "IsOpen";
-    static void describe(TypeBuilder<MenuBase>& t);
+    static void describe(TypeBuilder<Menu>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     // Fills the parent (anchors at the corners, no offsets) and takes the node's animator.

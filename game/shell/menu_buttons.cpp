@@ -17,11 +17,11 @@ namespace tw::game {
 
 // ---- Buttons ----------------------------------------------------------------------------------------------------
 
-void MenuManagerBase::ToggleSound() { SoundManagerBase::toggleSound(world(), game(), soundButton.get()); }
+void MenuManager::ToggleSound() { SoundManager::toggleSound(world(), game(), soundButton.get()); }
 
-void MenuManagerBase::PlayButtonClickSound() { SoundManagerBase::playSound(world(), game(), "ButtonClick"); }
+void MenuManager::PlayButtonClickSound() { SoundManager::playSound(world(), game(), "ButtonClick"); }
 
-void MenuManagerBase::RateButtonClicked() {
+void MenuManager::RateButtonClicked() {
     const GameVariant& v = variant(game());
     if (v.rateLink == RateLink::LogOnly) {
         log::info(v.rateLogLine);
@@ -38,20 +38,20 @@ void MenuManagerBase::RateButtonClicked() {
         log::error("Rate: no platform to open the store page with");
 }
 
-void MenuManagerBase::HomeButtonPressed() {
+void MenuManager::HomeButtonPressed() {
     globals(world(), game()).playLoadingDepart = true;
     const GameVariant& v = variant(game());
     if (traits().homeFromAnyScene || inLevel()) LoadSceneWithLoading(std::string(v.scenes.mainMenu));
 }
 
-void MenuManagerBase::PlayButtonPressed() {
+void MenuManager::PlayButtonPressed() {
     globals(world(), game()).playLoadingDepart = false;
     setCurtainBlocksInput(true);
     // An unknown scene keeps the player here; the curtain must not stay in the way.
     if (!scenes.load(std::string(variant(game()).scenes.characterSelect))) setCurtainBlocksInput(false);
 }
 
-bool MenuManagerBase::unlockFinishedPatient() {
+bool MenuManager::unlockFinishedPatient() {
     const GameVariant& v = variant(game());
     if (!v.usesCharacterLocks()) return false;
     GlobalState& g = globals(world(), game());
@@ -68,18 +68,18 @@ bool MenuManagerBase::unlockFinishedPatient() {
     return true;
 }
 
-void MenuManagerBase::NextPatientPressed() {
+void MenuManager::NextPatientPressed() {
     unlockFinishedPatient();
     globals(world(), game()).playLoadingDepart = true;
     LoadSceneWithLoading(std::string(variant(game()).nextPatientScene));
 }
 
-void MenuManagerBase::GoToNextPatient() {
+void MenuManager::GoToNextPatient() {
     globals(world(), game()).playLoadingDepart = true;
     if (inLevel()) LoadSceneWithLoading(std::string(variant(game()).nextPatientScene));
 }
 
-void MenuManagerBase::ExitApp() {
+void MenuManager::ExitApp() {
     std::string_view line = traits().exitLogLine;
     if (!line.empty()) log::info(line);
     if (variant(game()).leave == LeaveAction::Quit)
@@ -88,26 +88,26 @@ void MenuManagerBase::ExitApp() {
         leaveToHub();
 }
 
-void MenuManagerBase::quitApplication() {
+void MenuManager::quitApplication() {
     if (Platform* p = Platform::of(world()))
         p->quit();
     else
         world().requestQuit();
 }
 
-void MenuManagerBase::leaveToHub() {
+void MenuManager::leaveToHub() {
     std::string hub(variant(hubGame()).scenes.splash);
     // Check first: with the holder and sound manager gone there would be no way back into this game.
     if (!scenes.inBuildList(hub)) {
         scenes.load(hub);
         return;
     }
-    if (SoundManagerBase* sounds = SoundManagerBase::instance(world(), game())) world().destroy(&sounds->node());
+    if (SoundManager* sounds = SoundManager::instance(world(), game())) world().destroy(&sounds->node());
     if (Node* holder = globals(world(), game()).globalVariables.get()) world().destroy(holder);
     scenes.load(hub);
 }
 
-void MenuManagerBase::ExitPopUpShow() {
+void MenuManager::ExitPopUpShow() {
     Node* popup = exitPopUp.get();
     if (!popup) {
         log::warn("No exit popup in '", world().activeSceneName(), "'");
@@ -117,7 +117,7 @@ void MenuManagerBase::ExitPopUpShow() {
     ShowPopUpMenu(popup);
 }
 
-void MenuManagerBase::ExitPopUpHide() {
+void MenuManager::ExitPopUpHide() {
     Node* popup = exitPopUp.get();
     if (!popup) return;
     ClosePopUpMenu(popup);

@@ -17,9 +17,9 @@
 #include "game/shell/menu.h"
 #include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
+#include "game/variants/per_game.h"
 #include "game/variants/store_keys.h"
 #include "game/variants/variant_table.h"
-#include "game/variants/per_game.h"
 
 namespace tw::game {
 namespace {
@@ -98,57 +98,57 @@ const MenuTraits& menuTraits(GameId game) {
     return table[game];
 }
 
-void MenuManagerBase::describe(TypeBuilder<MenuManagerBase>& t) {
-    t.field("currentMenu", &MenuManagerBase::currentMenu)
-        .field("disabledObjects", &MenuManagerBase::disabledObjects)
-        .field("soundButton", &MenuManagerBase::soundButton)
-        .field("loadingHolder", &MenuManagerBase::loadingHolder)
-        .field("plastersPopup", &MenuManagerBase::plastersPopup)
-        .field("hammersPopup", &MenuManagerBase::hammersPopup)
-        .field("thermometersPopup", &MenuManagerBase::thermometersPopup)
-        .field("magicPotionPanel", &MenuManagerBase::magicPotionPanel)
-        .field("colorsPopup", &MenuManagerBase::colorsPopup)
-        .field("stickersPopup", &MenuManagerBase::stickersPopup)
-        .field("breathParticle", &MenuManagerBase::breathParticle)
-        .field("ratePopUp", &MenuManagerBase::ratePopUp)
-        .field("crossPromotionInterstitial", &MenuManagerBase::crossPromotionInterstitial)
-        .field("specialOfferPopUp", &MenuManagerBase::specialOfferPopUp)
-        .field("exitPopUp", &MenuManagerBase::exitPopUp);
-    t.op("ShowMenu", &MenuManagerBase::ShowMenu)
-        .op("CloseMenu", &MenuManagerBase::CloseMenu)
-        .op("ShowPopUpMenu", &MenuManagerBase::ShowPopUpMenu)
-        .op("ClosePopUpMenu", &MenuManagerBase::ClosePopUpMenu)
-        .op("EnableObject", &MenuManagerBase::EnableObject)
-        .op("DisableObject", &MenuManagerBase::DisableObject)
-        .op("LoadScene", &MenuManagerBase::LoadScene)
+void MenuManager::describe(TypeBuilder<MenuManager>& t) {
+    t.field("currentMenu", &MenuManager::currentMenu)
+        .field("disabledObjects", &MenuManager::disabledObjects)
+        .field("soundButton", &MenuManager::soundButton)
+        .field("loadingHolder", &MenuManager::loadingHolder)
+        .field("plastersPopup", &MenuManager::plastersPopup)
+        .field("hammersPopup", &MenuManager::hammersPopup)
+        .field("thermometersPopup", &MenuManager::thermometersPopup)
+        .field("magicPotionPanel", &MenuManager::magicPotionPanel)
+        .field("colorsPopup", &MenuManager::colorsPopup)
+        .field("stickersPopup", &MenuManager::stickersPopup)
+        .field("breathParticle", &MenuManager::breathParticle)
+        .field("ratePopUp", &MenuManager::ratePopUp)
+        .field("crossPromotionInterstitial", &MenuManager::crossPromotionInterstitial)
+        .field("specialOfferPopUp", &MenuManager::specialOfferPopUp)
+        .field("exitPopUp", &MenuManager::exitPopUp);
+    t.op("ShowMenu", &MenuManager::ShowMenu)
+        .op("CloseMenu", &MenuManager::CloseMenu)
+        .op("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
+        .op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
+        .op("EnableObject", &MenuManager::EnableObject)
+        .op("DisableObject", &MenuManager::DisableObject)
+        .op("LoadScene", &MenuManager::LoadScene)
         .naming("scene")
-        .op("LoadSceneAsync", &MenuManagerBase::LoadSceneAsync)
+        .op("LoadSceneAsync", &MenuManager::LoadSceneAsync)
         .naming("scene")
-        .op("OpenLevelScene", &MenuManagerBase::OpenLevelScene)
+        .op("OpenLevelScene", &MenuManager::OpenLevelScene)
         .naming("scene")
-        .op("LoadSceneWithLoading", &MenuManagerBase::LoadSceneWithLoading)
+        .op("LoadSceneWithLoading", &MenuManager::LoadSceneWithLoading)
         .naming("scene")
-        .op("ShowMessage", &MenuManagerBase::ShowMessage)
-        .op("ShowPopUpMessageTitleText", &MenuManagerBase::ShowPopUpMessageTitleText)
-        .op("ShowPopUpDialogTitleText", &MenuManagerBase::ShowPopUpDialogTitleText)
-        .op("ShowPopUpMessageCustomMessageText", &MenuManagerBase::ShowPopUpMessageCustomMessageText)
-        .op("ShowPopUpDialogCustomMessageText", &MenuManagerBase::ShowPopUpDialogCustomMessageText)
-        .op("ToggleSound", &MenuManagerBase::ToggleSound)
-        .op("PlayButtonClickSound", &MenuManagerBase::PlayButtonClickSound)
-        .op("RateButtonClicked", &MenuManagerBase::RateButtonClicked)
-        .op("HomeButtonPressed", &MenuManagerBase::HomeButtonPressed)
-        .op("PlayButtonPressed", &MenuManagerBase::PlayButtonPressed)
-        .op("NextPatientPressed", &MenuManagerBase::NextPatientPressed)
-        .op("GoToNextPatient", &MenuManagerBase::GoToNextPatient)
+        .op("ShowMessage", &MenuManager::ShowMessage)
+        .op("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
+        .op("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
+        .op("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
+        .op("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
+        .op("ToggleSound", &MenuManager::ToggleSound)
+        .op("PlayButtonClickSound", &MenuManager::PlayButtonClickSound)
+        .op("RateButtonClicked", &MenuManager::RateButtonClicked)
+        .op("HomeButtonPressed", &MenuManager::HomeButtonPressed)
+        .op("PlayButtonPressed", &MenuManager::PlayButtonPressed)
+        .op("NextPatientPressed", &MenuManager::NextPatientPressed)
+        .op("GoToNextPatient", &MenuManager::GoToNextPatient)
         // Each game's scenes name its exit controls differently; they all lead to the game's exit action.
-        .op("ExitButtonClicked", &MenuManagerBase::ExitApp)
-        .op("ExitApp", &MenuManagerBase::ExitApp)
-        .op("ExitClicked", &MenuManagerBase::ExitApp)
-        .op("ExitPopUpShow", &MenuManagerBase::ExitPopUpShow)
-        .op("ShowPopUpExit", &MenuManagerBase::ExitPopUpShow)
-        .op("ExitPopUpHide", &MenuManagerBase::ExitPopUpHide)
-        .op("HidPopUpExit", &MenuManagerBase::ExitPopUpHide);
-    t.uses([](const MenuManagerBase& m, std::vector<NameRef>& out) {
+        .op("ExitButtonClicked", &MenuManager::ExitApp)
+        .op("ExitApp", &MenuManager::ExitApp)
+        .op("ExitClicked", &MenuManager::ExitApp)
+        .op("ExitPopUpShow", &MenuManager::ExitPopUpShow)
+        .op("ShowPopUpExit", &MenuManager::ExitPopUpShow)
+        .op("ExitPopUpHide", &MenuManager::ExitPopUpHide)
+        .op("HidPopUpExit", &MenuManager::ExitPopUpHide);
+    t.uses([](const MenuManager& m, std::vector<NameRef>& out) {
         const GameVariant& v = variant(m.game());
         usesScenes(out, {v.scenes.mainMenu, v.scenes.characterSelect, v.nextPatientScene});
         if (v.leave == LeaveAction::BackToDentistSplash) usesScenes(out, {variant(GameId::Dentist).scenes.splash});
@@ -159,20 +159,20 @@ void MenuManagerBase::describe(TypeBuilder<MenuManagerBase>& t) {
     });
 }
 
-MenuManagerBase* MenuManagerBase::of(World& world) {
+MenuManager* MenuManager::of(World& world) {
     if (Node* canvas = world.findQuiet("Canvas"))
-        if (auto* m = canvas->get<MenuManagerBase>()) return m;
+        if (auto* m = canvas->get<MenuManager>()) return m;
     for (Component* c : world.liveComponents())
-        if (auto* m = dynamic_cast<MenuManagerBase*>(c); m && !m->destroyed()) return m;
+        if (auto* m = dynamic_cast<MenuManager*>(c); m && !m->destroyed()) return m;
     log::error("No menu manager in scene '", world.activeSceneName(), "'");
     return nullptr;
 }
 
 // ---- Life cycle -------------------------------------------------------------------------------------------------
 
-void MenuManagerBase::awake() {
-    if (!SoundManagerBase::soundOn(world(), game())) {
-        SoundManagerBase* sounds = SoundManagerBase::instance(world(), game());
+void MenuManager::awake() {
+    if (!SoundManager::soundOn(world(), game())) {
+        SoundManager* sounds = SoundManager::instance(world(), game());
         Node* button = soundButton.get();
         if (sounds && button) {
             if (auto* image = button->get<Image>(); image && !sounds->musicOffImageHolder.name.empty())
@@ -185,7 +185,7 @@ void MenuManagerBase::awake() {
     scenes.arrive();
 }
 
-void MenuManagerBase::start() {
+void MenuManager::start() {
     const GameVariant& v = variant(game());
     const MenuTraits& t = traits();
     bool mainMenu = inScene(v.scenes.mainMenu);
@@ -202,7 +202,7 @@ void MenuManagerBase::start() {
         findPopup(ratePopUp, "PopUps/PopUpRate");
         if (t.findSpecialOffer) findPopup(specialOfferPopUp, "PopUps/SpecialOfferPopUp");
         if (t.findExitPopUp) findPopup(exitPopUp, "PopUps/PopUpDialog");
-        if (t.playMusicOnMainMenu) SoundManagerBase::playSound(world(), game(), "Music");
+        if (t.playMusicOnMainMenu) SoundManager::playSound(world(), game(), "Music");
     }
     for (NodeRef& n : disabledObjects)
         if (n) n->setActive(false);
@@ -212,7 +212,7 @@ void MenuManagerBase::start() {
     if (mainMenu) rateOnMainMenu();
 }
 
-void MenuManagerBase::rateOnMainMenu() {
+void MenuManager::rateOnMainMenu() {
     KeyValueStore* store = world().store();
     if (!store) return;
     const GameVariant& v = variant(game());
@@ -231,7 +231,7 @@ void MenuManagerBase::rateOnMainMenu() {
     if (v.offersRatePrompt) ShowPopUpMenu(ratePopUp.get());
 }
 
-void MenuManagerBase::update() {
+void MenuManager::update() {
     if (!world().input().backPressed()) return;
     const GameVariant& v = variant(game());
     const MenuTraits& t = traits();
@@ -244,41 +244,41 @@ void MenuManagerBase::update() {
 
 // ---- Menus --------------------------------------------------------------------------------------------------
 
-void MenuManagerBase::ShowMenu(Node* menu) {
+void MenuManager::ShowMenu(Node* menu) {
     log::info("ShowMwnu   ", menu ? menu->name() : std::string());
     if (Node* current = currentMenu.get()) {
-        MenuBase::setOpenOn(current, false);
+        Menu::setOpenOn(current, false);
         current->setActive(false);
     }
     currentMenu = NodeRef(menu);
     if (!menu) return;
     menu->setActive(true);
-    MenuBase::setOpenOn(menu, true);
+    Menu::setOpenOn(menu, true);
 }
 
-void MenuManagerBase::CloseMenu(Node* menu) {
+void MenuManager::CloseMenu(Node* menu) {
     log::info("CloseMenu");
     if (!menu) return;
-    MenuBase::setOpenOn(menu, false);
+    Menu::setOpenOn(menu, false);
     menu->setActive(false);
 }
 
-void MenuManagerBase::EnableObject(Node* node) {
+void MenuManager::EnableObject(Node* node) {
     if (node && !node->activeSelf()) node->setActive(true);
 }
 
-void MenuManagerBase::DisableObject(Node* node) {
+void MenuManager::DisableObject(Node* node) {
     log::info("Disable Object");
     if (node && node->activeSelf()) node->setActive(false);
 }
 
-bool MenuManagerBase::inScene(std::string_view sceneName) const {
+bool MenuManager::inScene(std::string_view sceneName) const {
     return !sceneName.empty() && world().activeSceneName() == sceneName;
 }
 
-bool MenuManagerBase::inLevel() const { return inScene(variant(game()).scenes.level); }
+bool MenuManager::inLevel() const { return inScene(variant(game()).scenes.level); }
 
-void MenuManagerBase::LoadScene(const std::string& levelName) {
+void MenuManager::LoadScene(const std::string& levelName) {
     if (levelName.empty()) {
         log::error("Can't load scene: Level name to set");
         return;
@@ -288,7 +288,7 @@ void MenuManagerBase::LoadScene(const std::string& levelName) {
     scenes.load(levelName);
 }
 
-void MenuManagerBase::LoadSceneAsync(const std::string& levelName) {
+void MenuManager::LoadSceneAsync(const std::string& levelName) {
     if (levelName.empty()) {
         log::error("Can't load scene: Level name to set");
         return;
@@ -298,9 +298,9 @@ void MenuManagerBase::LoadSceneAsync(const std::string& levelName) {
 
 // ---- Messages ---------------------------------------------------------------------------------------------------
 
-void MenuManagerBase::ShowMessage(const std::string& message) { log::info(message); }
+void MenuManager::ShowMessage(const std::string& message) { log::info(message); }
 
-void MenuManagerBase::setMessageText(const char* path, const std::string& text) {
+void MenuManager::setMessageText(const char* path, const std::string& text) {
     Node* n = node().findOrLog(path);
     if (!n) return;
     if (auto* label = n->get<Text>())
@@ -309,30 +309,25 @@ void MenuManagerBase::setMessageText(const char* path, const std::string& text) 
         log::error("Message popup: '", n->path(), "' has no text label");
 }
 
-void MenuManagerBase::ShowPopUpMessage(const std::string& title, const std::string& text) {
+void MenuManager::ShowPopUpMessage(const std::string& title, const std::string& text) {
     setMessageText(kMessageHeader, title);
     setMessageText(kMessageText, text);
     ShowPopUpMenu(node().findOrLog(kMessagePopup));
 }
 
-void MenuManagerBase::ShowPopUpDialog(const std::string& title, const std::string& text) {
-    ShowPopUpMessage(title, text);
-}
+void MenuManager::ShowPopUpDialog(const std::string& title, const std::string& text) { ShowPopUpMessage(title, text); }
 
-void MenuManagerBase::ShowPopUpMessageTitleText(const std::string& title) { setMessageText(kMessageHeader, title); }
+void MenuManager::ShowPopUpMessageTitleText(const std::string& title) { setMessageText(kMessageHeader, title); }
 
-void MenuManagerBase::ShowPopUpDialogTitleText(const std::string& title) { setMessageText(kMessageHeader, title); }
+void MenuManager::ShowPopUpDialogTitleText(const std::string& title) { setMessageText(kMessageHeader, title); }
 
-void MenuManagerBase::ShowPopUpMessageCustomMessageText(const std::string& text) {
+void MenuManager::ShowPopUpMessageCustomMessageText(const std::string& text) {
     setMessageText(kMessageText, text);
     ShowPopUpMenu(node().findOrLog(kMessagePopup));
 }
 
-void MenuManagerBase::ShowPopUpDialogCustomMessageText(const std::string& text) {
-    ShowPopUpMessageCustomMessageText(text);
-}
+void MenuManager::ShowPopUpDialogCustomMessageText(const std::string& text) { ShowPopUpMessageCustomMessageText(text); }
 
-TW_REGISTER_GAME_CLASS(MenuManagerBase, "MenuManager")
+TW_REGISTER_GAME_CLASS(MenuManager, "MenuManager")
 
 }  // namespace tw::game
-

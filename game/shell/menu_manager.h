@@ -18,8 +18,8 @@
 #include "game/shell/popup_lock.h"
 #include "game/shell/scene_transition.h"
 #include "game/shell/sound_manager.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw {
 class Animator;
@@ -52,8 +52,8 @@ struct MenuTraits {
 
 const MenuTraits& menuTraits(GameId game);
 
-class MenuManagerBase : public Behaviour, public SoundButtonOwner {
-    TW_COMPONENT(MenuManagerBase)
+class MenuManager : public Behaviour, public SoundButtonOwner {
+    TW_COMPONENT(MenuManager)
 public:
     static constexpr const char* kMessagePopup = "PopUps/PopUpMessage";
     static constexpr const char* kMessageHeader = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
@@ -77,13 +77,13 @@ public:
     PopupLock popups{*this};
     SceneTransition scenes{*this};
 
-    static void describe(TypeBuilder<MenuManagerBase>& t);
+    static void describe(TypeBuilder<MenuManager>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
     const MenuTraits& traits() const { return menuTraits(game()); }
     Node* soundButtonNode() const override { return soundButton.get(); }
 
     // The scene's menu manager: the one on the root "Canvas", else the first live one; nullptr (logged) if none.
-    static MenuManagerBase* of(World& world);
+    static MenuManager* of(World& world);
 
     void awake() override;
     void start() override;

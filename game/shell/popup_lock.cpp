@@ -40,13 +40,13 @@ void PopupLock::show(Node* menu) {
         if (t.breathParticle && host_.inLevel()) breathParticleActive(false);
         menu->setActive(true);
         currentPopUpMenu = NodeRef(menu);
-        MenuBase::setOpenOn(menu, true);
+        Menu::setOpenOn(menu, true);
         host_.startCoroutine(fullyOpenAfter(serial));
     }
     if (isOverlay(*menu)) {
         menu->setActive(true);
         currentPopUpMenu = NodeRef(menu);
-        MenuBase::setOpenOn(menu, true);
+        Menu::setOpenOn(menu, true);
     }
 }
 
@@ -77,7 +77,7 @@ void PopupLock::closeOnBack() {
 Task PopupLock::hideSequence(NodeRef menuRef, uint64_t serial) {
     Node* menu = menuRef.get();
     if (!menu) co_return;
-    MenuBase::setOpenOn(menu, false);
+    Menu::setOpenOn(menu, false);
     bool overlay = isOverlay(*menu);
     bool nailPanel = menu->name().find("NailPanel") != std::string::npos;
     co_await wait(nailPanel ? kNailPanelHideWait : host_.traits().hideWait);
@@ -115,7 +115,7 @@ void PopupLock::restoreUnderOverlay() {
                 return;
             }
     };
-    const MenuManagerBase& m = host_;
+    const MenuManager& m = host_;
     switch (m.traits().restore) {
         case MenuTraits::Restore::ToolPickers:
             firstActive({&m.plastersPopup, &m.hammersPopup, &m.thermometersPopup, &m.magicPotionPanel});

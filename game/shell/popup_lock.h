@@ -15,7 +15,7 @@ class Node;
 
 namespace tw::game {
 
-class MenuManagerBase;
+class MenuManager;
 
 class PopupLock {
 public:
@@ -24,7 +24,7 @@ public:
     static constexpr const char* kVideoNotAvailable = "VideoNotAvailable";
     static constexpr const char* kWatchVideoDialog = "WatchVideoDialog";
 
-    explicit PopupLock(MenuManagerBase& host) : host_(host) {}
+    explicit PopupLock(MenuManager& host) : host_(host) {}
     PopupLock(const PopupLock&) = delete;
     PopupLock& operator=(const PopupLock&) = delete;
 
@@ -49,7 +49,7 @@ private:
     void breathParticleActive(bool on);
     void reenableBackButton();
 
-    MenuManagerBase& host_;
+    MenuManager& host_;
     // Bumped whenever a popup takes the lock; a wait or hide started under an older value is stale.
     uint64_t serial_ = 0;
 };

@@ -14,7 +14,7 @@ class Animator;
 
 namespace tw::game {
 
-class MenuManagerBase;
+class MenuManager;
 
 class SceneTransition {
 public:
@@ -23,7 +23,7 @@ public:
     static constexpr const char* kLoadingArriving = "LoadingArriving";
     static constexpr const char* kLoadingDeparting = "LoadingDeparting";
 
-    explicit SceneTransition(MenuManagerBase& host) : host_(host) {}
+    explicit SceneTransition(MenuManager& host) : host_(host) {}
     SceneTransition(const SceneTransition&) = delete;
     SceneTransition& operator=(const SceneTransition&) = delete;
 
@@ -43,7 +43,7 @@ private:
     Task curtainSequence(std::string sceneName);
     Task arrivalSequence();
 
-    MenuManagerBase& host_;
+    MenuManager& host_;
 };
 
 }  // namespace tw::game

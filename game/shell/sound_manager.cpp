@@ -21,22 +21,50 @@ namespace {
 constexpr std::string_view kMusic = "Music";
 
 // Hospital, dentist and ear: the twenty shared effects, the music, then their fifteen own.
-constexpr std::array<std::string_view, 36> kLargeTable = {
-    "ButtonClick", "PopupArrive", "PopupDepart", "SmallParticle", "BigParticle", "IceMelting", "LiquidSuck",
-    "RendgenSound", "LaserSound", "SpraySound", "BandageSound", "PowderSound", "FillingSound",
-    "BoneMatchedSound", "WoundStichedSound", "SmallClockSound", "CharacterSelected", "CameraSound",
-    "CremeSound", "GlassSound", "Music", "PressurePumpSound", "DryerSound", "StetoscopeSound", "SpongeSound",
-    "SnowShowelSound", "IceHammerSound", "ElectroshockSound", "ThermometerSound", "BlanketSound",
-    "ScissorsSound", "DressingSound", "SyrupSound", "FruitInBlenderSound", "WrongFruitBlenderedSound",
-    "CharacterUnlockedSound"};
+constexpr std::array<std::string_view, 36> kLargeTable = {"ButtonClick",
+                                                          "PopupArrive",
+                                                          "PopupDepart",
+                                                          "SmallParticle",
+                                                          "BigParticle",
+                                                          "IceMelting",
+                                                          "LiquidSuck",
+                                                          "RendgenSound",
+                                                          "LaserSound",
+                                                          "SpraySound",
+                                                          "BandageSound",
+                                                          "PowderSound",
+                                                          "FillingSound",
+                                                          "BoneMatchedSound",
+                                                          "WoundStichedSound",
+                                                          "SmallClockSound",
+                                                          "CharacterSelected",
+                                                          "CameraSound",
+                                                          "CremeSound",
+                                                          "GlassSound",
+                                                          "Music",
+                                                          "PressurePumpSound",
+                                                          "DryerSound",
+                                                          "StetoscopeSound",
+                                                          "SpongeSound",
+                                                          "SnowShowelSound",
+                                                          "IceHammerSound",
+                                                          "ElectroshockSound",
+                                                          "ThermometerSound",
+                                                          "BlanketSound",
+                                                          "ScissorsSound",
+                                                          "DressingSound",
+                                                          "SyrupSound",
+                                                          "FruitInBlenderSound",
+                                                          "WrongFruitBlenderedSound",
+                                                          "CharacterUnlockedSound"};
 
 // Hand and foot: the shared effects, the music, then their four own.
 constexpr std::array<std::string_view, 25> kSmallTable = {
-    "ButtonClick", "PopupArrive", "PopupDepart", "SmallParticle", "BigParticle", "IceMelting", "LiquidSuck",
-    "RendgenSound", "LaserSound", "SpraySound", "BandageSound", "PowderSound", "FillingSound",
-    "BoneMatchedSound", "WoundStichedSound", "SmallClockSound", "CharacterSelected", "CameraSound",
-    "CremeSound", "GlassSound", "Music", "GrickalicaSound", "PolishingSound", "ZanokticaSound",
-    "BlueDirtSound"};
+    "ButtonClick",     "PopupArrive",       "PopupDepart",    "SmallParticle",    "BigParticle",
+    "IceMelting",      "LiquidSuck",        "RendgenSound",   "LaserSound",       "SpraySound",
+    "BandageSound",    "PowderSound",       "FillingSound",   "BoneMatchedSound", "WoundStichedSound",
+    "SmallClockSound", "CharacterSelected", "CameraSound",    "CremeSound",       "GlassSound",
+    "Music",           "GrickalicaSound",   "PolishingSound", "ZanokticaSound",   "BlueDirtSound"};
 
 // Names that the stopping and asking operations leave alone although the game plays them.
 bool stopsSound(std::string_view name) { return name != "CameraSound" && name != "PressurePumpSound"; }
@@ -59,21 +87,22 @@ std::optional<GameId> gameOf(const Node& from) {
     };
     auto& seen = from.world().state<Unknown>().contexts;
     if (seen.insert(from.context()).second)
-        log::warn("Node '", from.path(), "' of context '", from.context(), "' belongs to no game; its sounds are not played");
+        log::warn("Node '", from.path(), "' of context '", from.context(),
+                  "' belongs to no game; its sounds are not played");
     return std::nullopt;
 }
 
 // Checks a name against the game's table; unknown names are logged once and ignored.
 bool known(World& world, GameId game, std::string_view name) {
     if (knowsSound(game, name)) return true;
-    reportOnce(world, game, "name:" + std::string(name), "Sound '", name, "' is not one of the ",
-               contextName(game), " game's sounds; ignored");
+    reportOnce(world, game, "name:" + std::string(name), "Sound '", name, "' is not one of the ", contextName(game),
+               " game's sounds; ignored");
     return false;
 }
 
 // The manager's source for a known name, or nullptr (logged once) when there is no manager or no source.
 AudioSource* sourceFor(World& world, GameId game, std::string_view name) {
-    SoundManagerBase* manager = SoundManagerBase::instance(world, game);
+    SoundManager* manager = SoundManager::instance(world, game);
     if (!manager) {
         reportOnce(world, game, "manager", "No ", contextName(game), " sound manager in the loaded scenes; sound '",
                    name, "' not played");
@@ -88,8 +117,10 @@ AudioSource* sourceFor(World& world, GameId game, std::string_view name) {
 
 void setSprite(Node* node, const SpriteName& sprite, std::string_view what) {
     if (!node || sprite.empty()) return;
-    if (auto* image = node->get<Image>()) image->setSprite(sprite.name);
-    else log::warn("Sound button ", what, " '", node->path(), "' has no Image");
+    if (auto* image = node->get<Image>())
+        image->setSprite(sprite.name);
+    else
+        log::warn("Sound button ", what, " '", node->path(), "' has no Image");
 }
 
 Node* menuSoundButton(World& world) {
@@ -124,21 +155,21 @@ bool toggleSetsButtonPicture(GameId game) { return variant(game).toggleSetsButto
 
 // ---------------------------------------------------------------- static operations
 
-SoundManagerBase* SoundManagerBase::instance(World& world, GameId game) {
+SoundManager* SoundManager::instance(World& world, GameId game) {
     SoundState& st = soundState(world, game);
-    if (SoundManagerBase* m = st.instance.get(); m && !m->destroyed()) return m;
+    if (SoundManager* m = st.instance.get(); m && !m->destroyed()) return m;
     for (Component* c : world.liveComponents()) {
-        auto* m = dynamic_cast<SoundManagerBase*>(c);
+        auto* m = dynamic_cast<SoundManager*>(c);
         if (!m || m->destroyed() || m->game() != game) continue;
         if (m->node().destroyPending() || !m->node().activeInHierarchy()) continue;
         st.instance = m;
         return m;
     }
-    st.instance = Ref<SoundManagerBase>();
+    st.instance = Ref<SoundManager>();
     return nullptr;
 }
 
-void SoundManagerBase::playSound(World& world, GameId game, std::string_view name) {
+void SoundManager::playSound(World& world, GameId game, std::string_view name) {
     if (!known(world, game, name) || soundState(world, game).soundOn != 1) return;
     AudioSource* source = sourceFor(world, game, name);
     if (!source) return;
@@ -147,30 +178,35 @@ void SoundManagerBase::playSound(World& world, GameId game, std::string_view nam
     source->play();
 }
 
-void SoundManagerBase::stopSound(World& world, GameId game, std::string_view name) {
+void SoundManager::stopSound(World& world, GameId game, std::string_view name) {
     if (!known(world, game, name) || !stopsSound(name) || soundState(world, game).soundOn != 1) return;
     AudioSource* source = sourceFor(world, game, name);
     if (!source) return;
     instance(world, game)->startFade(*source, name);
 }
 
-bool SoundManagerBase::isSoundPlaying(World& world, GameId game, std::string_view name) {
+bool SoundManager::isSoundPlaying(World& world, GameId game, std::string_view name) {
     if (!known(world, game, name) || !answersPlaying(name) || soundState(world, game).soundOn != 1) return false;
     AudioSource* source = sourceFor(world, game, name);
     return source && source->isPlaying();
 }
 
-void SoundManagerBase::toggleSound(World& world, GameId game, Node* soundButton) {
+void SoundManager::toggleSound(World& world, GameId game, Node* soundButton) {
     SoundState& st = soundState(world, game);
     bool turnOn;
-    if (st.soundOn == 0) turnOn = true;
-    else if (st.soundOn == 1) turnOn = false;
-    else return;
+    if (st.soundOn == 0)
+        turnOn = true;
+    else if (st.soundOn == 1)
+        turnOn = false;
+    else
+        return;
     st.soundOn = turnOn ? 1 : 0;
-    if (KeyValueStore* store = world.store()) store->setInt(keys::kSoundOn, st.soundOn);
-    else log::warn(contextName(game), ": no store; '", keys::kSoundOn, "' not written");
+    if (KeyValueStore* store = world.store())
+        store->setInt(keys::kSoundOn, st.soundOn);
+    else
+        log::warn(contextName(game), ": no store; '", keys::kSoundOn, "' not written");
 
-    SoundManagerBase* manager = instance(world, game);
+    SoundManager* manager = instance(world, game);
     if (manager) manager->muteSources(!turnOn);
     if (turnOn) playSound(world, game, kMusic);
 
@@ -189,54 +225,54 @@ void SoundManagerBase::toggleSound(World& world, GameId game, Node* soundButton)
     setSprite(button->child(0), turnOn ? manager->musicOnSprite : manager->musicOffSprite, "icon");
 }
 
-void SoundManagerBase::playSound(const Node& from, std::string_view name) {
+void SoundManager::playSound(const Node& from, std::string_view name) {
     if (auto g = gameOf(from)) playSound(from.world(), *g, name);
 }
 
-void SoundManagerBase::stopSound(const Node& from, std::string_view name) {
+void SoundManager::stopSound(const Node& from, std::string_view name) {
     if (auto g = gameOf(from)) stopSound(from.world(), *g, name);
 }
 
-bool SoundManagerBase::isSoundPlaying(const Node& from, std::string_view name) {
+bool SoundManager::isSoundPlaying(const Node& from, std::string_view name) {
     auto g = gameOf(from);
     return g && isSoundPlaying(from.world(), *g, name);
 }
 
-bool SoundManagerBase::soundOn(const Node& from) {
+bool SoundManager::soundOn(const Node& from) {
     auto g = gameOf(from);
     return g && soundOn(from.world(), *g);
 }
 
 // ---------------------------------------------------------------- the behaviour
 
-void SoundManagerBase::describe(TypeBuilder<SoundManagerBase>& t) {
-    t.field("musicOffImageHolder", &SoundManagerBase::musicOffImageHolder)
-        .field("musicOffSprite", &SoundManagerBase::musicOffSprite)
-        .field("musicOnImageHolder", &SoundManagerBase::musicOnImageHolder)
-        .field("musicOnSprite", &SoundManagerBase::musicOnSprite)
-        .op("PlaySound", &SoundManagerBase::PlaySound)
+void SoundManager::describe(TypeBuilder<SoundManager>& t) {
+    t.field("musicOffImageHolder", &SoundManager::musicOffImageHolder)
+        .field("musicOffSprite", &SoundManager::musicOffSprite)
+        .field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
+        .field("musicOnSprite", &SoundManager::musicOnSprite)
+        .op("PlaySound", &SoundManager::PlaySound)
         .naming("sound")
-        .op("StopSound", &SoundManagerBase::StopSound)
+        .op("StopSound", &SoundManager::StopSound)
         .naming("sound")
-        .op("ToggleSound", &SoundManagerBase::ToggleSound);
+        .op("ToggleSound", &SoundManager::ToggleSound);
 }
 
-void SoundManagerBase::PlaySound(std::string name) { playSound(world(), game(), name); }
-void SoundManagerBase::StopSound(std::string name) { stopSound(world(), game(), name); }
-void SoundManagerBase::ToggleSound() { toggleSound(world(), game()); }
+void SoundManager::PlaySound(std::string name) { playSound(world(), game(), name); }
+void SoundManager::StopSound(std::string name) { stopSound(world(), game(), name); }
+void SoundManager::ToggleSound() { toggleSound(world(), game()); }
 
-AudioSource* SoundManagerBase::source(std::string_view name) const {
+AudioSource* SoundManager::source(std::string_view name) const {
     for (auto& child : node().children())
         if (child->name() == name)
             if (auto* s = child->get<AudioSource>()) return s;
     return nullptr;
 }
 
-void SoundManagerBase::awake() {
+void SoundManager::awake() {
     World& w = world();
     SoundState& st = soundState(w, game());
     // A manager that already survives from earlier keeps its place: a second one would play the music twice.
-    if (SoundManagerBase* current = st.instance.get();
+    if (SoundManager* current = st.instance.get();
         current && current != this && !current->destroyed() && current->node().surviveLoads()) {
         log::info("A ", contextName(game()), " sound manager already runs; '", node().path(), "' removed");
         w.destroy(&node());
@@ -247,7 +283,7 @@ void SoundManagerBase::awake() {
     listener_ = w.addSceneLoadedListener([this](const std::string&) { sceneLoaded(); });
 }
 
-void SoundManagerBase::makeMissingSources() {
+void SoundManager::makeMissingSources() {
     for (std::string_view name : soundNames(game())) {
         if (source(name)) continue;
         Node* child = node().childNamed(name);
@@ -258,7 +294,7 @@ void SoundManagerBase::makeMissingSources() {
     }
 }
 
-void SoundManagerBase::start() {
+void SoundManager::start() {
     World& w = world();
     if (node().destroyPending()) return;
     SoundState& st = soundState(w, game());
@@ -273,8 +309,7 @@ void SoundManagerBase::start() {
         } else {
             int stored = store->getInt(keys::kSoundOn);
             // Any other value would leave a switch that neither toggle branch can flip back.
-            if (stored != 0 && stored != 1)
-                log::warn("'", keys::kSoundOn, "' holds ", stored, "; taken as on");
+            if (stored != 0 && stored != 1) log::warn("'", keys::kSoundOn, "' holds ", stored, "; taken as on");
             st.soundOn = stored == 0 ? 0 : 1;
         }
     } else if (rule == SoundAtStart::ForcedOn) {
@@ -288,7 +323,7 @@ void SoundManagerBase::start() {
     if (Platform* p = Platform::of(w)) p->keepScreenAwake(true);
 }
 
-void SoundManagerBase::sceneLoaded() {
+void SoundManager::sceneLoaded() {
     World& w = world();
     if (destroyed() || node().destroyPending()) return;
     int b = w.activeSceneBuildIndex();
@@ -296,12 +331,12 @@ void SoundManagerBase::sceneLoaded() {
     if (!isSoundPlaying(w, game(), kMusic)) playSound(w, game(), kMusic);
 }
 
-void SoundManagerBase::muteSources(bool mute) {
+void SoundManager::muteSources(bool mute) {
     for (auto& child : node().children())
         for (AudioSource* s : child->getAll<AudioSource>()) s->setMute(mute);
 }
 
-void SoundManagerBase::startFade(AudioSource& source, std::string_view name) {
+void SoundManager::startFade(AudioSource& source, std::string_view name) {
     if (fading_.count(name)) return;  // one fade per source: a second would double the speed
     if (!isActiveAndEnabled()) {
         source.stop();
@@ -312,7 +347,7 @@ void SoundManagerBase::startFade(AudioSource& source, std::string_view name) {
     startCoroutine(fadeOut(Ref<AudioSource>(&source), std::string(name)), "FadeOut " + std::string(name));
 }
 
-void SoundManagerBase::cancelFade(std::string_view name) {
+void SoundManager::cancelFade(std::string_view name) {
     auto it = fading_.find(name);
     if (it == fading_.end()) return;
     stopCoroutine("FadeOut " + std::string(name));
@@ -320,7 +355,7 @@ void SoundManagerBase::cancelFade(std::string_view name) {
     if (AudioSource* s = source(name)) s->setVolume(kRestoredVolume);
 }
 
-Task SoundManagerBase::fadeOut(Ref<AudioSource> source, std::string name) {
+Task SoundManager::fadeOut(Ref<AudioSource> source, std::string name) {
     while (AudioSource* s = source.get()) {
         if (s->volume > 0) s->setVolume(std::max(0.0f, s->volume - kFadeStep));
         if (s->volume <= 0) {
@@ -333,14 +368,14 @@ Task SoundManagerBase::fadeOut(Ref<AudioSource> source, std::string name) {
     fading_.erase(name);
 }
 
-void SoundManagerBase::onDisable() {
+void SoundManager::onDisable() {
     // Sequences end with the node's activity; a half-faded source gets its volume back.
     for (const std::string& name : fading_)
         if (AudioSource* s = source(name)) s->setVolume(kRestoredVolume);
     fading_.clear();
 }
 
-void SoundManagerBase::onDestroy() {
+void SoundManager::onDestroy() {
     if (listener_) world().removeSceneLoadedListener(listener_);
     listener_ = 0;
 }
@@ -356,6 +391,6 @@ const bool soundNamesChecked = [] {
     return true;
 }();
 
-TW_REGISTER_GAME_CLASS(SoundManagerBase, "SoundManager")
+TW_REGISTER_GAME_CLASS(SoundManager, "SoundManager")
 
 }  // namespace tw::game

@@ -7,8 +7,8 @@
 // "Music") and carrying an AudioSource; names the node lacks get a child made on creation, playing the
 // game's packaged clip (soundClip). The switch mutes exactly those direct children.
 //
-//   SoundManagerBase::playSound(world, GameId::Ear, "ButtonClick");
-//   if (!SoundManagerBase::isSoundPlaying(node(), "SpraySound")) ...   // the node's context picks the game
+//   SoundManager::playSound(world, GameId::Ear, "ButtonClick");
+//   if (!SoundManager::isSoundPlaying(node(), "SpraySound")) ...   // the node's context picks the game
 #include <functional>
 #include <set>
 #include <span>
@@ -18,8 +18,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw {
 class AudioSource;
@@ -28,12 +28,12 @@ class World;
 
 namespace tw::game {
 
-class SoundManagerBase;
+class SoundManager;
 
 // A game's run-wide sound state: world.state<SoundState>(contextName(game)).
 struct SoundState {
-    int soundOn = 1;                  // 1 on, 0 off; per game and per run, 1 when the program starts
-    Ref<SoundManagerBase> instance;   // the remembered manager; reads none once it is destroyed
+    int soundOn = 1;                              // 1 on, 0 off; per game and per run, 1 when the program starts
+    Ref<SoundManager> instance;                   // the remembered manager; reads none once it is destroyed
     std::set<std::string, std::less<>> reported;  // problems already logged this run, logged once each
 };
 SoundState& soundState(World& world, GameId game);
@@ -55,8 +55,8 @@ public:
     virtual Node* soundButtonNode() const = 0;
 };
 
-class SoundManagerBase : public Behaviour {
-    TW_COMPONENT(SoundManagerBase)
+class SoundManager : public Behaviour {
+    TW_COMPONENT(SoundManager)
 public:
     // Pictures of the sound button: the button itself (ImageHolder) and its icon, for off and on.
     SpriteName musicOffImageHolder;
@@ -67,12 +67,12 @@ public:
     static constexpr float kFadeStep = 0.03f;  // volume taken off per frame by StopSound
     static constexpr float kRestoredVolume = 1.0f;
 
-    static void describe(TypeBuilder<SoundManagerBase>& t);
+    static void describe(TypeBuilder<SoundManager>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     // The game's current manager: the remembered one, else the first active one in the loaded scenes (then
     // remembered); nullptr when there is none.
-    static SoundManagerBase* instance(World& world, GameId game);
+    static SoundManager* instance(World& world, GameId game);
     // From the start, when the sound is on and the game knows the name.
     static void playSound(World& world, GameId game, std::string_view name);
     // Fades the sound out (kFadeStep per frame, the first step at once) and stops it at volume 0, leaving its

@@ -4,8 +4,8 @@
 
 namespace tw::game {
 
-void SoundSettingsBase::describe(TypeBuilder<SoundSettingsBase>&) {}
+void SoundSettings::describe(TypeBuilder<SoundSettings>&) {}
 
-TW_REGISTER_GAME_CLASS(SoundSettingsBase, "SoundSettings")
+TW_REGISTER_GAME_CLASS(SoundSettings, "SoundSettings")
 
 }  // namespace tw::game

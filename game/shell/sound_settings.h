@@ -3,15 +3,15 @@
 // nothing. Registered so that scene files may name it.
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw::game {
 
-class SoundSettingsBase : public Behaviour {
-    TW_COMPONENT(SoundSettingsBase)
+class SoundSettings : public Behaviour {
+    TW_COMPONENT(SoundSettings)
 public:
-    static void describe(TypeBuilder<SoundSettingsBase>& t);
+    static void describe(TypeBuilder<SoundSettings>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 };
 

@@ -15,30 +15,31 @@
 
 namespace tw::game {
 
-void SplashSceneBase::describe(TypeBuilder<SplashSceneBase>& t) {
-    t.field("appStartedNumber", &SplashSceneBase::appStartedNumber)
-        .field("progressBar", &SplashSceneBase::progressBar)
-        .field("myProgress", &SplashSceneBase::myProgress)
-        .field("sceneToLoad", &SplashSceneBase::sceneToLoad);
-    t.uses([](const SplashSceneBase& s, std::vector<NameRef>& out) {
+void SplashScene::describe(TypeBuilder<SplashScene>& t) {
+    t.field("appStartedNumber", &SplashScene::appStartedNumber)
+        .field("progressBar", &SplashScene::progressBar)
+        .field("myProgress", &SplashScene::myProgress)
+        .field("sceneToLoad", &SplashScene::sceneToLoad);
+    t.uses([](const SplashScene& s, std::vector<NameRef>& out) {
         usesScenes(out, {s.sceneToLoad.empty() ? variant(s.game()).scenes.mainMenu : std::string_view(s.sceneToLoad)});
     });
 }
 
-void SplashSceneBase::start() {
+void SplashScene::start() {
     const GameVariant& v = variant(game());
     if (v.countsAppStarts) countStart();
     if (sceneToLoad.empty()) sceneToLoad = std::string(v.scenes.mainMenu);
     if (v.splash.bar != SplashBar::None && !progressBar) {
         Node* bar = findNamed(world(), "ProgressBar", {.activeOnly = true});
         Image* image = bar ? bar->get<Image>() : nullptr;
-        if (!image) log::warn("Splash of ", contextName(game()), ": no \"ProgressBar\" picture in ", world().activeSceneName());
+        if (!image)
+            log::warn("Splash of ", contextName(game()), ": no \"ProgressBar\" picture in ", world().activeSceneName());
         progressBar = Ref<Image>(image);
     }
     startCoroutine(progress(), "Progress");
 }
 
-void SplashSceneBase::countStart() {
+void SplashScene::countStart() {
     KeyValueStore* store = world().store();
     if (!store) {
         log::warn("Splash: no store, the start is not counted");
@@ -50,11 +51,11 @@ void SplashSceneBase::countStart() {
     store->setInt(keys::kAppStartedNumber, appStartedNumber);
 }
 
-void SplashSceneBase::showProgress(float value) {
+void SplashScene::showProgress(float value) {
     if (Image* bar = progressBar.get()) bar->fillAmount = std::clamp(value, 0.0f, 1.0f);
 }
 
-Task SplashSceneBase::progress() {
+Task SplashScene::progress() {
     const SplashTiming& timing = variant(game()).splash;
     bool fills = timing.bar == SplashBar::Filled;
     if (timing.kind == SplashKind::Timer) {
@@ -81,7 +82,6 @@ Task SplashSceneBase::progress() {
     world().loadScene(sceneToLoad);
 }
 
-TW_REGISTER_GAME_CLASS(SplashSceneBase, "SplashScene")
+TW_REGISTER_GAME_CLASS(SplashScene, "SplashScene")
 
 }  // namespace tw::game
-

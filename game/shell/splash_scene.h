@@ -5,8 +5,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/variants/game_id.h"
 #include "game/variants/game_class.h"
+#include "game/variants/game_id.h"
 
 namespace tw {
 class Image;
@@ -14,14 +14,14 @@ class Image;
 
 namespace tw::game {
 
-class SplashSceneBase : public Behaviour {
-    TW_COMPONENT(SplashSceneBase)
+class SplashScene : public Behaviour {
+    TW_COMPONENT(SplashScene)
 public:
     int appStartedNumber = 0;
     Ref<Image> progressBar;  // found by the node name "ProgressBar" when the scene leaves it empty
     float myProgress = 0;
     std::string sceneToLoad;  // "" = the game's main menu
-    static void describe(TypeBuilder<SplashSceneBase>& t);
+    static void describe(TypeBuilder<SplashScene>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
 
     void start() override;

@@ -9,8 +9,8 @@
 // behaviour still follows its node's context.
 //
 //   .cpp, after engine/core/reflect_builder.h:
-//     TW_REGISTER_GAME_CLASS(SoundManagerBase, "SoundManager")                      // all five games
-//     TW_REGISTER_GAME_CLASS_IN(LevelSelectManagerBase, "LevelSelectManager",
+//     TW_REGISTER_GAME_CLASS(SoundManager, "SoundManager")                      // all five games
+//     TW_REGISTER_GAME_CLASS_IN(LevelSelectManager, "LevelSelectManager",
 //                               GameId::Hospital, GameId::Dentist, GameId::Ear)    // only these
 #include <initializer_list>
 #include <optional>

@@ -39,7 +39,7 @@ TEST(HoldItemDraw, CountFollowsMinAndMaxWithTheUpperBoundExcluded) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << c.min << "/" << c.max << " seed " << seed);
             HoldScene s({.candidates = c.candidates, .countMin = c.min, .countMax = c.max, .seed = seed});
-            const HoldItemOverItemBase& h = s.tool();
+            const HoldItemOverItem& h = s.tool();
             size_t n = h.targets.targetItems.size();
             EXPECT_TRUE(c.allowed.count(n));
             seen.insert(n);
@@ -54,10 +54,10 @@ TEST(HoldItemDraw, CountFollowsMinAndMaxWithTheUpperBoundExcluded) {
 }
 
 TEST(HoldItemDraw, DrawnListsStayParallelAndLeftOversAreRemoved) {
-    HoldScene s({.candidates = 5, .countMin = 3, .countMax = 3, .seed = 7, .configure = [](HoldItemOverItemBase& h) {
+    HoldScene s({.candidates = 5, .countMin = 3, .countMax = 3, .seed = 7, .configure = [](HoldItemOverItem& h) {
                      h.visuals.fadeout = true;
                  }});
-    const HoldItemOverItemBase& h = s.tool();
+    const HoldItemOverItem& h = s.tool();
     ASSERT_EQ(h.targets.targetItems.size(), 3u);
     ASSERT_EQ(h.visuals.fadeoutImages.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -103,7 +103,7 @@ TEST(HoldItemDraw, ReplayingTheDrawPositionsOnIdenticalCandidatesGivesTheSameTar
     for (uint32_t seed : {3u, 11u, 29u}) {
         SCOPED_TRACE(seed);
         HoldScene s({.candidates = 5, .countMin = 2, .countMax = 5, .seed = seed});
-        const HoldItemOverItemBase& h = s.tool();
+        const HoldItemOverItem& h = s.tool();
         // Each draw position indexes the list as it has shrunk so far.
         std::vector<std::string> candidates = {"Spot0", "Spot1", "Spot2", "Spot3", "Spot4"};
         std::vector<std::string> replayed;
@@ -127,7 +127,7 @@ TEST(HoldItemDraw, AskingForMoreTargetsThanCandidatesIsLoggedAndClamped) {
 TEST(HoldItemDraw, ShortSpotImageListIsLoggedAndTreatingGoesOn) {
     log::Capture cap;
     HoldScene s(
-        {.candidates = 3, .countMin = 3, .countMax = 3, .progressTime = 0.1f, .configure = [](HoldItemOverItemBase& h) {
+        {.candidates = 3, .countMin = 3, .countMax = 3, .progressTime = 0.1f, .configure = [](HoldItemOverItem& h) {
              h.visuals.fadeout = true;
              h.visuals.allFadeoutImages.resize(1);
          }});
@@ -219,11 +219,10 @@ TEST(HoldItemProgress, RubCountsOnlyWhileThePointerMovesRightOrUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HoldScene s({.candidates = 1,
-                     .countMin = 1,
-                     .countMax = 1,
-                     .progressTime = 3,
-                     .configure = [](HoldItemOverItemBase& h) { h.targets.rub = true; }});
+        HoldScene s(
+            {.candidates = 1, .countMin = 1, .countMax = 1, .progressTime = 3, .configure = [](HoldItemOverItem& h) {
+                 h.targets.rub = true;
+             }});
         s.press();
         s.moveOnto(s.spot(0));
         s.step();
@@ -255,7 +254,7 @@ TEST(HoldItemProgress, SpotFadesOrShrinksToItsFloorAndVanishesWhenDone) {
                      .countMin = 1,
                      .countMax = 1,
                      .progressTime = 3,
-                     .configure = [&](HoldItemOverItemBase& h) {
+                     .configure = [&](HoldItemOverItem& h) {
                          h.visuals.fadeout = c.fadeout;
                          h.visuals.scale = c.scale;
                      }});
@@ -289,7 +288,7 @@ TEST(HoldItemProgress, SpotFadesOrShrinksToItsFloorAndVanishesWhenDone) {
 
 TEST(HoldItemProgress, OnlyHeldContactsWithTargetsCount) {
     HoldScene s(
-        {.candidates = 2, .countMin = 1, .countMax = 1, .progressTime = 3, .configure = [](HoldItemOverItemBase& h) {
+        {.candidates = 2, .countMin = 1, .countMax = 1, .progressTime = 3, .configure = [](HoldItemOverItem& h) {
              h.effects.itemParticlePlayWhenOverItem = true;
              h.visuals.itemAnimatedWhenOverItem = true;
              h.visuals.animationName = "SpongeActive";
@@ -353,7 +352,7 @@ struct FieldLoad : LoadContext {
 
 // Scene files name every option flat; each name must reach its own member of the option structs.
 TEST(HoldItemFields, EveryFlatSceneNameLoadsIntoItsOptionMember) {
-    using H = HoldItemOverItemBase;
+    using H = HoldItemOverItem;
     World w;
     Node* spot = &w.createNode("Spot");
     Node& picture = w.createNode("Picture");
@@ -361,8 +360,8 @@ TEST(HoldItemFields, EveryFlatSceneNameLoadsIntoItsOptionMember) {
     Node& animated = w.createNode("Animated");
     Animator* animator = &addAnimator(animated, {"Idle"});
     Node& other = w.createNode("Other");
-    HoldItemOverItemBase* otherTool = &other.add<HoldItemOverItemBase>();
-    auto& tool = w.createNode("Tool").add<HoldItemOverItemBase>();
+    HoldItemOverItem* otherTool = &other.add<HoldItemOverItem>();
+    auto& tool = w.createNode("Tool").add<HoldItemOverItem>();
 
     using J = nlohmann::json;
     struct Row {
@@ -381,7 +380,9 @@ TEST(HoldItemFields, EveryFlatSceneNameLoadsIntoItsOptionMember) {
         {"fadeout", true, [](const H& h) { return h.visuals.fadeout; }},
         {"scale", true, [](const H& h) { return h.visuals.scale; }},
         {"allFadeoutImages", J::array({"Picture"}),
-         [&](const H& h) { return h.visuals.allFadeoutImages.size() == 1 && h.visuals.allFadeoutImages[0].get() == image; }},
+         [&](const H& h) {
+             return h.visuals.allFadeoutImages.size() == 1 && h.visuals.allFadeoutImages[0].get() == image;
+         }},
         {"itemAnimatedWhenOverItem", true, [](const H& h) { return h.visuals.itemAnimatedWhenOverItem; }},
         {"anim", "Animated", [&](const H& h) { return h.visuals.anim.get() == animator; }},
         {"animationName", "Rub", [](const H& h) { return h.visuals.animationName == "Rub"; }},
@@ -391,7 +392,8 @@ TEST(HoldItemFields, EveryFlatSceneNameLoadsIntoItsOptionMember) {
         {"graphicsDissappearWhenTargetReached", true,
          [](const H& h) { return h.visuals.graphicsDissappearWhenTargetReached; }},
         {"swapItemGraphics", true, [](const H& h) { return h.visuals.swapItemGraphics; }},
-        {"activeItemGraphicsHolder", "Spot", [&](const H& h) { return h.visuals.activeItemGraphicsHolder.get() == spot; }},
+        {"activeItemGraphicsHolder", "Spot",
+         [&](const H& h) { return h.visuals.activeItemGraphicsHolder.get() == spot; }},
         {"inactiveItemGraphicsHoler", "Spot",
          [&](const H& h) { return h.visuals.inactiveItemGraphicsHoler.get() == spot; }},
         {"needSpriteSetAndAnimationPlay", true, [](const H& h) { return h.visuals.needSpriteSetAndAnimationPlay; }},
@@ -434,14 +436,15 @@ TEST(HoldItemFields, EveryFlatSceneNameLoadsIntoItsOptionMember) {
         {"itemDependsOnThisItem", true, [](const H& h) { return h.prerequisites.itemDependsOnThisItem; }},
         {"itemThatDependsOnThisItem", "Other",
          [&](const H& h) { return h.prerequisites.itemThatDependsOnThisItem.get() == otherTool; }},
-        {"itemNeedsToBeDoneBeforeThisOne", true, [](const H& h) { return h.prerequisites.itemNeedsToBeDoneBeforeThisOne; }},
+        {"itemNeedsToBeDoneBeforeThisOne", true,
+         [](const H& h) { return h.prerequisites.itemNeedsToBeDoneBeforeThisOne; }},
         {"itemThatNeedToBeDone", "Other",
          [&](const H& h) { return h.prerequisites.itemThatNeedToBeDone.get() == otherTool; }},
         {"subItem", true, [](const H& h) { return h.subItems.subItem; }},
         {"parentItem", "Spot", [&](const H& h) { return h.subItems.parentItem.get() == spot; }},
     };
 
-    const TypeInfo& type = HoldItemOverItemBase::staticType();
+    const TypeInfo& type = HoldItemOverItem::staticType();
     std::set<std::string> inTable;
     for (const Row& r : rows) inTable.insert(r.name);
     for (const FieldInfo& f : type.fields) EXPECT_TRUE(inTable.count(f.name)) << "no row for the field " << f.name;

@@ -31,10 +31,10 @@
 namespace tw::game::holdtest {
 
 // A level manager whose creation step lays nothing out: the test gives it its phases.
-class TestLevelManager final : public LevelManagerBase {
+class TestLevelManager final : public LevelManager {
     TW_COMPONENT(TestLevelManager)
 public:
-    static void describe(TypeBuilder<TestLevelManager>& t) { t.base<LevelManagerBase>(); }
+    static void describe(TypeBuilder<TestLevelManager>& t) { t.base<LevelManager>(); }
 
 protected:
     bool createLevel() override { return true; }
@@ -52,7 +52,7 @@ struct HoldSceneSetup {
     int currentPhase = 0;
     uint32_t seed = 5489;
     bool layOut = true;  // ask for the draw as the level manager does (copies that draw on creation need not)
-    std::function<void(HoldItemOverItemBase&)> configure = nullptr;  // before the tool's creation hooks run
+    std::function<void(HoldItemOverItem&)> configure = nullptr;  // before the tool's creation hooks run
 };
 
 // An animator that knows the given states (one-second clips, nothing animated).
@@ -82,8 +82,8 @@ public:
     }
 
     // The tool's copy of the game.
-    HoldItemOverItemBase& tool() const { return *tool_; }
-    ItemDragScriptBase& drag() const { return *drag_; }
+    HoldItemOverItem& tool() const { return *tool_; }
+    ItemDragScript& drag() const { return *drag_; }
     Node& toolNode() const { return tool_->node(); }
     TestLevelManager& level() const { return *level_; }
     // A candidate spot; those not drawn are gone after the first frame.
@@ -132,7 +132,7 @@ public:
         for (const auto& v : audio.voices()) n += v.sound == "shell/" + sound;
         return n;
     }
-    bool playing(const std::string& sound) { return SoundManagerBase::isSoundPlaying(world, opts.game, sound); }
+    bool playing(const std::string& sound) { return SoundManager::isSoundPlaying(world, opts.game, sound); }
     int targetIndex(int spotIndex) const { return tool().targetIndexOf(spots_.at(size_t(spotIndex)).get()); }
     // The spot nodes the tool drew, in draw order.
     std::vector<Node*> drawn() const {
@@ -207,14 +207,14 @@ private:
         Node& t = world.createNode("Sponge", shelf);
         t.setPosition(kShelfPlace);
         t.add<BoxCollider>().size = {1, 1};
-        drag_ = dynamic_cast<ItemDragScriptBase*>(
-            t.addComponent(*TypeRegistry::instance().find(registered("ItemDragScript"))));
+        drag_ =
+            dynamic_cast<ItemDragScript*>(t.addComponent(*TypeRegistry::instance().find(registered("ItemDragScript"))));
         drag_->draggingSpeed = 0;  // the tool stays where the test puts it
-        tool_ = dynamic_cast<HoldItemOverItemBase*>(
+        tool_ = dynamic_cast<HoldItemOverItem*>(
             t.addComponent(*TypeRegistry::instance().find(registered("HoldItemOverItem"))));
         world.createNode("ParticleHolder", &t).add<ParticleSystem>().playOnAwake = false;
 
-        HoldItemOverItemBase& h = *tool_;
+        HoldItemOverItem& h = *tool_;
         for (int i = 0; i < opts.candidates; ++i) {
             h.targets.allTargetItems.push_back(spots_[size_t(i)]);
             h.visuals.allFadeoutImages.emplace_back(spots_[size_t(i)]->childNamed("AnimationHolder")->get<Image>());
@@ -247,8 +247,8 @@ private:
         step();
     }
     std::string registered(const char* cls) const { return twtest::registeredName(opts.game, cls); }
-    HoldItemOverItemBase* tool_ = nullptr;
-    ItemDragScriptBase* drag_ = nullptr;
+    HoldItemOverItem* tool_ = nullptr;
+    ItemDragScript* drag_ = nullptr;
     TestLevelManager* level_ = nullptr;
     std::vector<NodeRef> spots_;
     std::vector<Node*> hints_;

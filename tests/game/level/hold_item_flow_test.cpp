@@ -11,7 +11,7 @@ namespace {
 
 ParticleSystem& particlesOf(Node& n) { return *n.childNamed("ParticleHolder")->get<ParticleSystem>(); }
 
-void grabbedLook(HoldItemOverItemBase& h) {
+void grabbedLook(HoldItemOverItem& h) {
     h.effects.itemParticlePlayWhenGrabed = true;
     h.visuals.playAnimationWhenGrabbed = true;
     h.visuals.grabbedAnimationName = "SpongeGrabbed";
@@ -31,7 +31,7 @@ TEST(HoldItemGrab, PressShowsTheHintsAndPanelAndLettingGoPutsTheLevelBack) {
     for (bool byPause : {false, true}) {
         SCOPED_TRACE(byPause ? "pause" : "release");
         HoldScene s({.candidates = 3, .countMin = 2, .countMax = 2, .progressTime = 0.2f, .configure = grabbedLook});
-        HoldItemOverItemBase& h = s.tool();
+        HoldItemOverItem& h = s.tool();
         s.press();
         Node* first = h.targets.targetItems[0].get();
         s.moveOnto(*first);
@@ -168,12 +168,11 @@ TEST(HoldItemGrab, HandReleaseLetsGoWithoutPauseHandling) {
 TEST(HoldItemGrab, GraphicsSwapBetweenShelfAndHand) {
     for (GameId g : {GameId::Hospital, GameId::Hand}) {
         SCOPED_TRACE(std::string(contextName(g)));
-        HoldScene s(
-            {.game = g, .candidates = 1, .countMin = 1, .countMax = 1, .configure = [](HoldItemOverItemBase& h) {
-                 h.visuals.swapItemGraphics = true;
-                 h.visuals.activeItemGraphicsHolder = &h.world().createNode("InHand", &h.node());
-                 h.visuals.inactiveItemGraphicsHoler = &h.world().createNode("OnShelf", &h.node());
-             }});
+        HoldScene s({.game = g, .candidates = 1, .countMin = 1, .countMax = 1, .configure = [](HoldItemOverItem& h) {
+                         h.visuals.swapItemGraphics = true;
+                         h.visuals.activeItemGraphicsHolder = &h.world().createNode("InHand", &h.node());
+                         h.visuals.inactiveItemGraphicsHoler = &h.world().createNode("OnShelf", &h.node());
+                     }});
         Node& inHand = *s.toolNode().childNamed("InHand");
         Node& onShelf = *s.toolNode().childNamed("OnShelf");
         bool swaps = g == GameId::Hospital;  // the hand and foot tools have one look
@@ -196,14 +195,14 @@ TEST(HoldItemGrab, GraphicsSwapBetweenShelfAndHand) {
 
 TEST(HoldItemFinish, FinishedTargetShowsItsEffectsAndLaterContactsChangeNothing) {
     HoldScene s(
-        {.candidates = 2, .countMin = 2, .countMax = 2, .progressTime = 1, .configure = [](HoldItemOverItemBase& h) {
+        {.candidates = 2, .countMin = 2, .countMax = 2, .progressTime = 1, .configure = [](HoldItemOverItem& h) {
              h.effects.playFinishedItemUsingParticle = true;
              h.visuals.hideTargetGraphics = true;
              h.effects.soundNeedsToPlayWhenOnTarget = true;
              h.effects.soundName = "SpongeSound";
              h.effects.itemParticlePlayWhenOverItem = true;
          }});
-    HoldItemOverItemBase& h = s.tool();
+    HoldItemOverItem& h = s.tool();
     Node& first = *h.targets.targetItems[0].get();
     s.press();
     s.moveOnto(first);
@@ -291,7 +290,7 @@ TEST(HoldItemFinish, CopiesEndTheToolTheirOwnWay) {
                      .countMin = 1,
                      .countMax = 1,
                      .progressTime = 0.1f,
-                     .configure = [&](HoldItemOverItemBase& h) {
+                     .configure = [&](HoldItemOverItem& h) {
                          if (c.game == GameId::Foot) h.finishing.finishedUsingItemMarkHolder = NodeRef();
                      }});
         s.press();
@@ -307,12 +306,11 @@ TEST(HoldItemFinish, CopiesEndTheToolTheirOwnWay) {
 TEST(HoldItemFinish, EarToolKeepsItsGrabbedLookOnContactEnd) {
     for (GameId g : {GameId::Hospital, GameId::Ear}) {
         SCOPED_TRACE(std::string(contextName(g)));
-        HoldScene s(
-            {.game = g, .candidates = 1, .countMin = 1, .countMax = 1, .configure = [](HoldItemOverItemBase& h) {
-                 grabbedLook(h);
-                 h.visuals.itemAnimatedWhenOverItem = true;
-                 h.visuals.animationName = "SpongeActive";
-             }});
+        HoldScene s({.game = g, .candidates = 1, .countMin = 1, .countMax = 1, .configure = [](HoldItemOverItem& h) {
+                         grabbedLook(h);
+                         h.visuals.itemAnimatedWhenOverItem = true;
+                         h.visuals.animationName = "SpongeActive";
+                     }});
         s.press();
         s.moveOnto(s.spot(0));
         s.step(3);
@@ -326,7 +324,7 @@ TEST(HoldItemFinish, EarToolKeepsItsGrabbedLookOnContactEnd) {
 TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
     // The main tool opened its panel on its second spot; the panel's row holds two sub-items.
     HoldScene s({.candidates = 2, .countMin = 2, .countMax = 2, .progressTime = 0.1f});
-    HoldItemOverItemBase& parent = s.tool();
+    HoldItemOverItem& parent = s.tool();
     parent.targets.activeGameobject = parent.targets.targetItems[1];
     parent.targets.itemsDone[0] = true;
 
@@ -336,7 +334,7 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
     s.world.createNode("Label", &button);
     Node& check = s.world.createNode("Check", &button);
     check.setActive(false);
-    std::vector<HoldItemOverItemBase*> subs;
+    std::vector<HoldItemOverItem*> subs;
     for (int i = 0; i < 2; ++i) {
         Node& spot = s.world.createNode("SubSpot" + std::to_string(i), &panel);
         spot.setPosition({float(-2 + 4 * i), 3, 0});
@@ -344,8 +342,8 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
         Node& t = s.world.createNode("SubTool" + std::to_string(i), &row);
         t.setPosition({float(-2 + 4 * i), -3, 0});
         t.add<BoxCollider>().size = {1, 1};
-        t.add<ItemDragScriptBase>().draggingSpeed = 0;
-        auto& h = t.add<HoldItemOverItemBase>();
+        t.add<ItemDragScript>().draggingSpeed = 0;
+        auto& h = t.add<HoldItemOverItem>();
         h.targets.allTargetItems = {NodeRef(&spot)};
         h.targets.progressTime = 0.1f;
         h.subItems.subItem = true;
@@ -355,7 +353,7 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
     }
     s.step();
 
-    auto finish = [&](HoldItemOverItemBase& h) {
+    auto finish = [&](HoldItemOverItem& h) {
         s.world.input().pushDown(s.screenOf(h.node()));
         s.step();
         h.node().setPosition(h.targets.targetItems[0]->position());
@@ -378,7 +376,7 @@ TEST(HoldItemFinish, SubItemsOfAPanelFinishTheParentsSpotTogether) {
 
 TEST(HoldItemFinish, WithoutALevelManagerTheFinishIsLoggedAndNothingBreaks) {
     HoldScene s({.candidates = 1, .countMin = 1, .countMax = 1, .progressTime = 0.1f});
-    levelStatics(s.world, GameId::Hospital).levelManager = Ref<LevelManagerBase>();
+    levelStatics(s.world, GameId::Hospital).levelManager = Ref<LevelManager>();
     log::Capture cap;
     s.press();
     treatAll(s);

@@ -65,7 +65,7 @@ protected:
     World world;
     Node* shelf = nullptr;
     Node* tool = nullptr;
-    ItemDragScriptBase* drag = nullptr;
+    ItemDragScript* drag = nullptr;
     DragTestTool* kind = nullptr;
 
     void build(GameId game = GameId::Hospital, const std::string& name = "Item1", bool withTool = true) {
@@ -80,7 +80,7 @@ protected:
         if (withTool) kind = &tool->add<DragTestTool>();
         const TypeInfo* type = TypeRegistry::instance().find(dragType(game));
         ASSERT_NE(type, nullptr);
-        drag = static_cast<ItemDragScriptBase*>(tool->addComponent(*type));
+        drag = static_cast<ItemDragScript*>(tool->addComponent(*type));
         ASSERT_EQ(drag->game(), game);
         drag->ItemDragAwake();
         world.step(kFrame);  // first frame: the top line is read
@@ -145,7 +145,7 @@ TEST_F(DragTest, DragGoalIsCappedAtTheTopLineAfterTheOffset) {
         Vec3 at = tool->position();
         EXPECT_NEAR(at.x, (570 - 540) / kPxPerUnit, 1e-3);
         EXPECT_NEAR(at.y, c.wantWorldY, 1e-3);
-        EXPECT_NEAR(at.z, ItemDragScriptBase::kDragDepth, 1e-3);
+        EXPECT_NEAR(at.z, ItemDragScript::kDragDepth, 1e-3);
         release();
         world.destroyImmediate(world.find("Canvas"));
         world.destroyImmediate(shelf);
@@ -178,7 +178,7 @@ TEST_F(DragTest, WithoutATopLineTheToolIsNotPinnedToTheBottom) {
     Node& other = world.createNode("Other");
     tool = &world.createNode("Item1", &other);
     tool->add<DragTestTool>();
-    drag = &tool->add<ItemDragScriptBase>();
+    drag = &tool->add<ItemDragScript>();
     drag->draggingSpeed = 1e6f;
     drag->ItemDragAwake();
     world.step(kFrame);
@@ -194,12 +194,12 @@ TEST_F(DragTest, FollowAndGlideHomeMoveAFractionOfTheWayEachFrame) {
     drag->draggingSpeed = 3;  // 0.3 of the way per 0.1 s frame while held, 0.2 on the way home
     pressTool();
     Vec3 before = tool->position();
-    Vec3 goal = world.camera().screenToWorld({900, 700, ItemDragScriptBase::kDragDepth});
+    Vec3 goal = world.camera().screenToWorld({900, 700, ItemDragScript::kDragDepth});
     moveTo({900, 700});
     expectNear(tool->position(), before + (goal - before) * 0.3f);
 
     release();  // the release frame already glides
-    Vec3 home{drag->startPosition.x, drag->startPosition.y, ItemDragScriptBase::kRestDepth};
+    Vec3 home{drag->startPosition.x, drag->startPosition.y, ItemDragScript::kRestDepth};
     Vec3 from = tool->localPosition();
     world.step(kFrame);
     expectNear(tool->localPosition(), from + (home - from) * 0.2f);
@@ -229,7 +229,7 @@ TEST_F(DragTest, AReleaseWithReturnSwitchedOffLeavesTheToolUntilItIsSwitchedOn) 
 
     drag->returnToStartPosition = true;
     stepUntilHome();
-    expectNear(tool->localPosition(), {-10, -20, ItemDragScriptBase::kRestDepth});
+    expectNear(tool->localPosition(), {-10, -20, ItemDragScript::kRestDepth});
 }
 
 TEST_F(DragTest, PauseDropsTheToolAndSendsItHome) {
@@ -246,7 +246,7 @@ TEST_F(DragTest, PauseDropsTheToolAndSendsItHome) {
     EXPECT_EQ(tool->localScale(), (Vec3{1, 1, 1}));
     world.applicationPause(false);
     stepUntilHome();
-    expectNear(tool->localPosition(), {-10, -20, ItemDragScriptBase::kRestDepth});
+    expectNear(tool->localPosition(), {-10, -20, ItemDragScript::kRestDepth});
     EXPECT_FALSE(drag->isHoldingItem);
 }
 
@@ -341,14 +341,14 @@ TEST_F(DragTest, AFinishedToolSwapsNoGraphicsWhenTheToolDoesNotSwap) {
 class PickerTest : public DragTest {
 protected:
     Node* popup = nullptr;
-    MenuManagerBase* menus = nullptr;
+    MenuManager* menus = nullptr;
 
     void SetUp() override {
         build(GameId::Dentist);
         Node& ui = world.createNode("Ui");
         popup = &world.createNode("ColorsPopup", &ui);
         popup->setActive(false);
-        menus = &ui.add<MenuManagerBase>();
+        menus = &ui.add<MenuManager>();
         log::Mute mute;  // this level manager has no level file; it only carries the menu manager
         auto& level = ui.add<LevelManager>();
         level.menuManager = menus;

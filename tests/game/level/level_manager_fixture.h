@@ -118,7 +118,7 @@ public:
         for (const char* s : {"shell/BigParticle", "shell/SmallClockSound", "hospital/Music"}) audio.addClip(s, 60);
         Node& sounds = world.createNode("SoundManager");
         sounds.setContext("Hospital");
-        sounds.add<SoundManagerBase>();
+        sounds.add<SoundManager>();
     }
     // How many times a sound was started.
     size_t voices(const std::string& sound) const {
@@ -158,7 +158,7 @@ public:
         for (int i = 0; i < kToolCount; ++i) {
             Node& t = world.createNode("Tool" + std::to_string(i), &items);
             t.setLocalPosition({5000.0f + float(i), 77, 3});
-            t.add<ItemDragScriptBase>();
+            t.add<ItemDragScript>();
             tools.push_back(&t);
             Node& mark = world.createNode("Mark" + std::to_string(i), &items);
             mark.setLocalPosition({-1, -1, 0});

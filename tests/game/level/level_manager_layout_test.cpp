@@ -22,7 +22,7 @@ TEST_F(LevelManagerTest, LaysOutThreeThreeThreeOneAndHandsTheMarksOnPhaseByPhase
         Node* t = tools[size_t(toolAt[p])];
         expectAt(t, kLayoutX[p], -600);
         EXPECT_EQ(tool(toolAt[p])->setUps, 1);
-        auto* drag = t->get<ItemDragScriptBase>();
+        auto* drag = t->get<ItemDragScript>();
         EXPECT_EQ(drag->startPosition, (Vec3{kLayoutX[p], -600, 0})) << p;
     }
     // First phase: marks 0 to 2 beside its tools; the single last tool has mark 3; the others keep their own.
@@ -73,7 +73,7 @@ TEST_F(LevelManagerTest, WakingBeforeOrAfterTheToolsGivesTheSameLayout) {
         world.step(kFrame);
         ASSERT_TRUE(manager->created());
         for (int i : {11, 8}) {
-            auto* drag = tools[size_t(i)]->get<ItemDragScriptBase>();
+            auto* drag = tools[size_t(i)]->get<ItemDragScript>();
             float x = i == 11 ? -200 : 3240;
             EXPECT_EQ(drag->startPosition, (Vec3{x, -600, 0})) << i;
             EXPECT_FALSE(drag->isHoldingItem);
@@ -95,7 +95,7 @@ TEST_F(LevelManagerTest, ARealHoldOverToolIsSetUpOnceInEitherWakingOrder) {
         setup.levels = level("1", 1, "1", "0");
         setup.kinds[0] = std::nullopt;
         setup.beforeWake = [](LevelManagerTest& t) {
-            auto& real = t.tools[0]->add<HoldItemOverItemBase>();
+            auto& real = t.tools[0]->add<HoldItemOverItem>();
             for (const char* name : {"RealSpotA", "RealSpotB", "RealSpotC"})
                 real.targets.allTargetItems.emplace_back(&t.world.createNode(name, t.world.find("Canvas/Spots")));
             real.targets.targetItemsCountMin = real.targets.targetItemsCountMax = 2;
@@ -103,7 +103,7 @@ TEST_F(LevelManagerTest, ARealHoldOverToolIsSetUpOnceInEitherWakingOrder) {
         build(setup);
         world.step(kFrame);
         ASSERT_TRUE(manager->created());
-        auto* real = tools[0]->get<HoldItemOverItemBase>();
+        auto* real = tools[0]->get<HoldItemOverItem>();
         EXPECT_EQ(real->targets.targetItems.size(), 2u);
         EXPECT_EQ(real->finishing.finishedUsingItemMarkHolder.get(), markers[3]);
         int left = 0;

@@ -172,12 +172,12 @@ TEST_F(LevelManagerTest, MovementSwitchesReachOnlyDragBehaviours) {
     manager->innerItemsHolder = world.find("Canvas/Shelf/Items");
     manager->outerItems = {tools[3], plain, NodeRef()};
     manager->DeactivateInnerItemsMovement();
-    for (Node* t : tools) EXPECT_FALSE(t->get<ItemDragScriptBase>()->enabled());
+    for (Node* t : tools) EXPECT_FALSE(t->get<ItemDragScript>()->enabled());
     manager->ActivateInnerItemsMovement();
-    for (Node* t : tools) EXPECT_TRUE(t->get<ItemDragScriptBase>()->enabled());
+    for (Node* t : tools) EXPECT_TRUE(t->get<ItemDragScript>()->enabled());
     manager->DeactivateOuterItemsMovement();
-    EXPECT_FALSE(tools[3]->get<ItemDragScriptBase>()->enabled());
-    EXPECT_TRUE(tools[4]->get<ItemDragScriptBase>()->enabled());
+    EXPECT_FALSE(tools[3]->get<ItemDragScript>()->enabled());
+    EXPECT_TRUE(tools[4]->get<ItemDragScript>()->enabled());
 }
 
 // Only the end of the whole treatment makes the patient cheer; a patient without that state is left as it is.
@@ -220,7 +220,7 @@ TEST_F(LevelManagerTest, NextPatientButtonLoadsPatientSelectionThroughTheMenuMan
     twtest::SceneSet scenes;  // by name only: nothing is built
     world.setSceneSource(&scenes);
     build();
-    manager->menuManager = &world.find("Canvas")->add<MenuManagerBase>();
+    manager->menuManager = &world.find("Canvas")->add<MenuManager>();
     log::Capture logs;
     manager->NextPatientButtonClicked();
     EXPECT_FALSE(world.sceneLoadPending());

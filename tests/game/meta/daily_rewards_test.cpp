@@ -74,7 +74,7 @@ protected:
                                           "components": [ { "type": ")" +
                                          type + R"(" } ] })"));
         t.run(t.kFrame);
-        rewards = t.at(kPopup)->get<DailyRewardsBase>();
+        rewards = t.at(kPopup)->get<DailyRewards>();
         ASSERT_NE(rewards, nullptr);
     }
     void lastPlayed(LocalDateTime when) { t.store->setString(keys::kQuitTime, playTimeText(when)); }
@@ -90,7 +90,7 @@ protected:
     std::string quitTime() { return t.store->getString(keys::kQuitTime); }
 
     test::MetaWorld t;  // 2026-03-04 10:00
-    DailyRewardsBase* rewards = nullptr;
+    DailyRewards* rewards = nullptr;
 };
 
 TEST_F(DailyRewardsTest, FirstRunStoresDayZeroAndShowsNothing) {

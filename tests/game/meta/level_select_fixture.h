@@ -255,10 +255,8 @@ public:
         for (const auto& v : audio.voices()) n += v.sound == "shell/" + sound;
         return n;
     }
-    ScrollRectSnapControllerBase& carousel() {
-        return *at("Canvas/ScrollView/Content")->get<ScrollRectSnapControllerBase>();
-    }
-    MenuManagerBase& menu() { return *MenuManagerBase::of(world); }
+    ScrollRectSnapController& carousel() { return *at("Canvas/ScrollView/Content")->get<ScrollRectSnapController>(); }
+    MenuManager& menu() { return *MenuManager::of(world); }
     GlobalState& g() { return globals(world, game); }
 
     // The finger, in screen pixels of the default 1080 x 1920 screen.

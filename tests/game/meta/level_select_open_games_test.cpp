@@ -8,9 +8,7 @@ namespace {
 
 std::string card(int i) { return "Canvas/ScrollView/Content/Card" + std::to_string(i); }
 
-LevelSelectManagerBase& lsm(SelectWorld& w) {
-    return *w.at("Canvas/LevelSelectManager")->get<LevelSelectManagerBase>();
-}
+LevelSelectManager& lsm(SelectWorld& w) { return *w.at("Canvas/LevelSelectManager")->get<LevelSelectManager>(); }
 
 TEST(LevelSelectOpenGames, DentistAndEarHideTheLocksOfTheirFirstSevenPatientsWhateverIsStored) {
     for (GameId game : {GameId::Dentist, GameId::Ear}) {
@@ -23,8 +21,8 @@ TEST(LevelSelectOpenGames, DentistAndEarHideTheLocksOfTheirFirstSevenPatientsWha
             EXPECT_EQ(w.at(card(i) + "/LockImage")->get<Image>()->enabled(), !hidden) << i;
             EXPECT_EQ(w.at(card(i) + "/LockImage/Klapa")->get<Image>()->enabled(), !hidden) << i;
         }
-        EXPECT_EQ(LevelSelectManagerBase::inScene(w.world, game), &lsm(w)) << "the live instance";
-        EXPECT_EQ(LevelSelectManagerBase::inScene(w.world, GameId::Hospital), nullptr);
+        EXPECT_EQ(LevelSelectManager::inScene(w.world, game), &lsm(w)) << "the live instance";
+        EXPECT_EQ(LevelSelectManager::inScene(w.world, GameId::Hospital), nullptr);
     }
 }
 
@@ -84,11 +82,11 @@ TEST(LevelSelectOpenGames, TheVideoRewardPopupOpensAndClosesThroughTheMenuManage
     Node* popup = w.at("Canvas/PopUps/WatchVideo");
     lsm(w).ShowVideoRewardPopup();
     EXPECT_TRUE(popup->activeSelf());
-    EXPECT_TRUE(popup->get<MenuBase>()->isOpen());
+    EXPECT_TRUE(popup->get<Menu>()->isOpen());
     EXPECT_EQ(w.menu().popups.currentPopUpMenu.get(), popup);
     lsm(w).ShowVideoReward();
     lsm(w).CloseVideoRewardPopup();
-    EXPECT_FALSE(popup->get<MenuBase>()->isOpen());
+    EXPECT_FALSE(popup->get<Menu>()->isOpen());
     w.run(0.5);
     EXPECT_FALSE(popup->activeSelf());
     EXPECT_FALSE(w.menu().popups.popupOpened);

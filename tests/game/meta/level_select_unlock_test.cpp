@@ -30,7 +30,7 @@ std::string openList(int open) {
 // Chooses a patient through its card, waits for the treatment scene and takes the next-patient action there.
 void treat(SelectWorld& w, int patient) {
     SCOPED_TRACE("treating patient " + std::to_string(patient));
-    w.at("Canvas/LevelSelectManager")->get<LevelSelectManagerBase>()->SelectCharacter(patient);
+    w.at("Canvas/LevelSelectManager")->get<LevelSelectManager>()->SelectCharacter(patient);
     ASSERT_TRUE(w.runUntilScene("HospitalLevel", 4));
     w.run(0.1);
     w.menu().NextPatientPressed();
@@ -71,7 +71,7 @@ TEST(LevelSelectLocks, IndexesOutsideThePatientsAreStoredAndNothingElse) {
     for (int index : {-1, 5, 40}) {
         SelectWorld w;
         w.enter(kSelect);
-        w.at("Canvas/LevelSelectManager")->get<LevelSelectManagerBase>()->SelectCharacter(index);
+        w.at("Canvas/LevelSelectManager")->get<LevelSelectManager>()->SelectCharacter(index);
         EXPECT_EQ(w.g().selectedCharacterIndex, index);
         EXPECT_EQ(w.voices("CharacterSelected") + w.voices("WrongFruitBlenderedSound"), 0u) << index;
         w.run(4);
@@ -110,7 +110,7 @@ TEST(LevelSelectChoice, ATreatmentThatCannotLoadGivesTheScreenBackForAnotherChoi
     ASSERT_TRUE(w.menu().curtainBlocksInput());
     w.run(1.3);
     EXPECT_FALSE(w.menu().curtainBlocksInput());
-    EXPECT_FALSE(w.at("Canvas/LevelSelectManager")->get<LevelSelectManagerBase>()->choosing());
+    EXPECT_FALSE(w.at("Canvas/LevelSelectManager")->get<LevelSelectManager>()->choosing());
     w.tap(card(0));
     EXPECT_EQ(w.voices("CharacterSelected"), 2u);
 

@@ -37,23 +37,23 @@ protected:
         t.clear();
         ASSERT_TRUE(t.build(context, popupScene(type)));
         t.run(t.kFrame);
-        rate = t.at(kPopup)->get<RateBase>();
+        rate = t.at(kPopup)->get<Rate>();
         ASSERT_NE(rate, nullptr);
     }
     void tapStar(int n) { t.at(std::string(kStars) + "StarBG" + std::to_string(n))->get<Button>()->click(); }
     std::vector<bool> starsShown() {
         std::vector<bool> out;
-        for (int n = 1; n <= RateBase::kStars; ++n) out.push_back(rate->star(n)->get<Image>()->enabled());
+        for (int n = 1; n <= Rate::kStars; ++n) out.push_back(rate->star(n)->get<Image>()->enabled());
         return out;
     }
     bool popupOpen() { return t.at(kPopup)->activeInHierarchy(); }
 
     test::MetaWorld t;
-    RateBase* rate = nullptr;
+    Rate* rate = nullptr;
 };
 
 TEST_F(RateTest, EachStarStoresTheAnswerAndOnlyHighStarsOpenTheStore) {
-    for (int n = 1; n <= RateBase::kStars; ++n) {
+    for (int n = 1; n <= Rate::kStars; ++n) {
         SCOPED_TRACE("star " + std::to_string(n));
         t.store->deleteAll();
         t.world.resetState<RateState>("Hospital");
@@ -116,7 +116,7 @@ TEST(RateKilled, TheAnswerIsOnDiskRightAfterTheTap) {
             test::MetaWorld t({2026, 3, 4, 10, 0, 0}, KeyValueStore::open(file));
             ASSERT_TRUE(t.build("Hospital", popupScene("Rate")));
             t.run(t.kFrame);
-            auto* rate = t.at(kPopup)->get<RateBase>();
+            auto* rate = t.at(kPopup)->get<Rate>();
             if (decline)
                 rate->NoThanks();
             else
@@ -195,13 +195,13 @@ TEST_F(RateTest, OpensAndClosesThroughTheMenuManager) {
                             ns + R"(Menu" }, { "type": ")" + ns + R"(Rate" } ] } ] })";
         ASSERT_TRUE(t.build(g.context, popup, R"(, { "type": ")" + ns + R"(MenuManager" })"));
         t.run(t.kFrame);
-        auto* manager = t.at("Canvas")->get<MenuManagerBase>();
+        auto* manager = t.at("Canvas")->get<MenuManager>();
         ASSERT_NE(manager, nullptr);
         manager->ShowPopUpMenu(t.at(kPopup));
         t.run(0.5);
         Animator* anim = t.at(kPopup)->get<Animator>();
         EXPECT_EQ(anim->currentStateName(), "Open");
-        rate = t.at(kPopup)->get<RateBase>();
+        rate = t.at(kPopup)->get<Rate>();
 
         log::Capture logged;
         tapStar(1);

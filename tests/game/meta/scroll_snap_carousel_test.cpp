@@ -21,7 +21,7 @@ float offsetFromViewCentre(SelectWorld& w, Node& card, bool horizontal) {
     return horizontal ? local.x : local.y;
 }
 
-void placeAt(ScrollRectSnapControllerBase& c, float p) {
+void placeAt(ScrollRectSnapController& c, float p) {
     Vec3 pos = c.node().localPosition();
     (c.horizontalList ? pos.x : pos.y) = p;
     c.node().setLocalPosition(pos);

@@ -88,7 +88,7 @@ TEST_F(GlobalVariablesTest, NewestUnlockedPatientComesFromTheFirstLockedEntry) {
         store->setString(keys::kCharacterLocks, c.stored);
         globals(w, GameId::Hospital).lastUnlockedCharacterIndex = c.before;
         log::Capture cap;
-        w.createNode("GlobalVariables").add<GlobalVariablesBase>();
+        w.createNode("GlobalVariables").add<GlobalVariables>();
         EXPECT_EQ(globals(w, GameId::Hospital).lastUnlockedCharacterIndex, c.after) << c.stored;
         EXPECT_EQ(globals(w, GameId::Hospital).characterLocks, splitList(c.stored));
         bool logged = false;
@@ -156,10 +156,10 @@ TEST_F(GlobalVariablesTest, EachGameTakesItsOwnApplicationId) {
 TEST_F(GlobalVariablesTest, WithoutPlatformOrStoreTheHolderStillStarts) {
     World bare;
     log::Capture cap;
-    bare.createNode("GlobalVariables").add<GlobalVariablesBase>();
+    bare.createNode("GlobalVariables").add<GlobalVariables>();
     Node& foot = bare.createNode("GlobalVariables");
     foot.setContext("FootDoctor");
-    foot.add<GlobalVariablesBase>();
+    foot.add<GlobalVariables>();
     EXPECT_EQ(globals(bare, GameId::Hospital).applicationID, "");
     EXPECT_EQ(globals(bare, GameId::Hospital).characterLocks.size(), 5u);
     EXPECT_EQ(globals(bare, GameId::Foot).characterPrefs.size(), 4u);

@@ -11,7 +11,7 @@ namespace {
 // ---- Curtain and scene changes ----------------------------------------------------------------------------------
 
 TEST_F(MenuManagerTest, CurtainClosesLoadsAfterTwoSecondsAndTheNextSceneOpensIt) {
-    MenuManagerBase& m = enter("HospitalLevel");
+    MenuManager& m = enter("HospitalLevel");
     EXPECT_EQ(curtainState(), "LoadingIdle");
     EXPECT_FALSE(curtainBlocks());
     m.HomeButtonPressed();
@@ -47,7 +47,7 @@ TEST_F(MenuManagerTest, ArrivalKeepsInputBlockedForTheUnlockAnimationExceptInHan
 
 TEST_F(MenuManagerTest, PlayGoesStraightToPatientSelectionWithoutTheDepartingCurtain) {
     g(GameId::Ear).playLoadingDepart = true;
-    MenuManagerBase& m = enter("EarDoctorMainScene");
+    MenuManager& m = enter("EarDoctorMainScene");
     run(1.1);
     m.PlayButtonPressed();
     EXPECT_TRUE(curtainBlocks());
@@ -60,7 +60,7 @@ TEST_F(MenuManagerTest, PlayGoesStraightToPatientSelectionWithoutTheDepartingCur
 
 TEST_F(MenuManagerTest, LeavingPatientSelectionForTheMainMenuDropsTheCurtainFlag) {
     g(GameId::Hospital).playLoadingDepart = true;
-    MenuManagerBase& m = enter("HospitalCharacterSelect");
+    MenuManager& m = enter("HospitalCharacterSelect");
     m.LoadScene("HospitalMainScene");
     EXPECT_FALSE(g(GameId::Hospital).playLoadingDepart);
     g(GameId::Hospital).playLoadingDepart = true;
@@ -87,14 +87,14 @@ TEST_F(MenuManagerTest, HomeButtonLeavesOnlyTheTreatmentSceneExceptInHandAndFoot
 
 TEST_F(MenuManagerTest, WithoutACurtainTheCurtainSequenceLoadsNothing) {
     withoutCurtain = true;
-    MenuManagerBase& m = enter("DentistLevel");
+    MenuManager& m = enter("DentistLevel");
     m.GoToNextPatient();
     run(2.5);
     EXPECT_EQ(world.activeSceneName(), "DentistLevel");
 }
 
 TEST_F(MenuManagerTest, AnUnknownSceneIsLoggedAndTheCurrentSceneStays) {
-    MenuManagerBase& m = enter("FootDoctorMainScene");
+    MenuManager& m = enter("FootDoctorMainScene");
     log::Capture logs;
     m.LoadScene("FootDoctorArcade");
     EXPECT_TRUE(logs.contains("Can't load scene: Scene 'FootDoctorArcade' is not in the build list"));
@@ -143,7 +143,7 @@ TEST_F(MenuManagerTest, RatePromptAfterMoreThanFiveStartsNotOnSundaysAndNeverAft
         if (c.alreadyRated) store->setInt(keys::kAlreadyRated, c.alreadyRated);
         store->save();
         world.wallClock().useVirtualTime(c.day);
-        MenuManagerBase& m = enter(c.scene);
+        MenuManager& m = enter(c.scene);
         EXPECT_EQ(popup("PopUpRate")->activeSelf(), c.prompt);
         EXPECT_EQ(store->getInt(keys::kAppStartedNumber), c.countAfter);
         if (c.scene.find("MainScene") != std::string::npos) {
@@ -177,7 +177,7 @@ TEST_F(MenuManagerTest, RateButtonOpensTheStorePageOfAWellFormedApplicationId) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(contextName(c.game)) + " " + c.appId);
-        MenuManagerBase& m = enter(std::string(variant(c.game).scenes.mainMenu));
+        MenuManager& m = enter(std::string(variant(c.game).scenes.mainMenu));
         g(c.game).applicationID = c.appId;
         size_t before = platform.openedUrls().size();
         log::Capture logs;
@@ -198,7 +198,7 @@ TEST_F(MenuManagerTest, NextPatientUnlocksThePatientAfterTheNewestOneAndSavesThe
     GlobalState& s = g(GameId::Hospital);
     s.characterLocks = {"ja", "nein", "nein", "nein", "nein"};
     s.selectedCharacterIndex = s.lastUnlockedCharacterIndex = 0;
-    MenuManagerBase& m = enter("HospitalLevel");
+    MenuManager& m = enter("HospitalLevel");
     m.NextPatientPressed();
     EXPECT_EQ(s.lastUnlockedCharacterIndex, 1);
     EXPECT_EQ(store->getString(keys::kCharacterLocks), "ja," + unlockWord(GameId::Hospital, 1) + ",nein,nein,nein");
@@ -282,7 +282,7 @@ TEST_F(MenuManagerTest, ExitQuitsOrReturnsToTheHubWithoutTheGamesHolder) {
         fresh.loadSceneNow(std::string(variant(c.game).scenes.mainMenu));
         fresh.step(kFrame);
         log::Capture logs;
-        fresh.findQuiet("Canvas")->get<MenuManagerBase>()->ExitApp();
+        fresh.findQuiet("Canvas")->get<MenuManager>()->ExitApp();
         fresh.step(kFrame);
         EXPECT_EQ(fresh.quitRequested(), c.quits);
         if (*c.logLine) {
@@ -298,7 +298,7 @@ TEST_F(MenuManagerTest, LeavingForAMissingHubKeepsTheGameAlive) {
     scenes.names.erase(std::find(scenes.names.begin(), scenes.names.end(), "DentistSplash"));
     Node& holder = world.createNode("GlobalVariables");
     addByName(holder, "EarDoctor::GlobalVariables");
-    MenuManagerBase& m = enter("EarDoctorMainScene");
+    MenuManager& m = enter("EarDoctorMainScene");
     log::Capture logs;
     m.ExitApp();
     run(0.1);
@@ -308,7 +308,7 @@ TEST_F(MenuManagerTest, LeavingForAMissingHubKeepsTheGameAlive) {
 }
 
 TEST_F(MenuManagerTest, ExitPopupOpensFromTheMainMenuAndTheDentistsClosesAtOnce) {
-    MenuManagerBase& m = enter("DentistMainScene");
+    MenuManager& m = enter("DentistMainScene");
     ASSERT_EQ(m.exitPopUp.get(), popup("PopUpDialog"));
     m.ExitPopUpShow();
     EXPECT_TRUE(popup("PopUpDialog")->activeSelf());
@@ -318,7 +318,7 @@ TEST_F(MenuManagerTest, ExitPopupOpensFromTheMainMenuAndTheDentistsClosesAtOnce)
     run(0.35);
     EXPECT_FALSE(m.popups.popupOpened);
 
-    MenuManagerBase& ear = enter("EarDoctorMainScene");
+    MenuManager& ear = enter("EarDoctorMainScene");
     ear.ExitPopUpShow();
     ear.ExitPopUpHide();
     EXPECT_TRUE(popup("PopUpDialog")->activeSelf()) << "the ear game lets it play its close animation";

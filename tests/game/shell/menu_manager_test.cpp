@@ -17,14 +17,14 @@ TEST_F(MenuManagerTest, OnePopupAtATimeAndTheLockLastsUntilTheEndOfTheHideWait) 
     for (Case c : {Case{GameId::Hospital, 1.2}, Case{GameId::Dentist, 0.3}, Case{GameId::Ear, 0.3},
                    Case{GameId::Hand, 1.2}, Case{GameId::Foot, 1.2}}) {
         SCOPED_TRACE(contextName(c.game));
-        MenuManagerBase& m = enter(std::string(variant(c.game).scenes.characterSelect));
+        MenuManager& m = enter(std::string(variant(c.game).scenes.characterSelect));
         Node* settings = popup("Settings");
         Node* dialog = popup("PopUpDialog");
         ASSERT_FALSE(settings->activeSelf());
 
         m.ShowPopUpMenu(settings);
         EXPECT_TRUE(settings->activeSelf());
-        EXPECT_TRUE(settings->get<MenuBase>()->isOpen());
+        EXPECT_TRUE(settings->get<Menu>()->isOpen());
         EXPECT_TRUE(m.popups.popupOpened);
         run(0.5);
         m.ShowPopUpMenu(dialog);  // opening: ignored
@@ -34,7 +34,7 @@ TEST_F(MenuManagerTest, OnePopupAtATimeAndTheLockLastsUntilTheEndOfTheHideWait) 
         EXPECT_TRUE(m.popups.popupFullyOpened);
 
         m.ClosePopUpMenu(settings);
-        EXPECT_FALSE(settings->get<MenuBase>()->isOpen());
+        EXPECT_FALSE(settings->get<Menu>()->isOpen());
         run(c.hideWait - 0.05);
         EXPECT_TRUE(m.popups.popupOpened && m.popups.popupFullyOpened);
         EXPECT_TRUE(settings->activeSelf());
@@ -52,7 +52,7 @@ TEST_F(MenuManagerTest, OnePopupAtATimeAndTheLockLastsUntilTheEndOfTheHideWait) 
 TEST_F(MenuManagerTest, NailPanelsHideInAFifthOfASecondInEveryGame) {
     for (GameId game : kAllGames) {
         SCOPED_TRACE(contextName(game));
-        MenuManagerBase& m = enter(std::string(variant(game).scenes.level));
+        MenuManager& m = enter(std::string(variant(game).scenes.level));
         Node* nail = popup("NailPanel1");
         m.ShowPopUpMenu(nail);
         m.ClosePopUpMenu(nail);
@@ -66,7 +66,7 @@ TEST_F(MenuManagerTest, NailPanelsHideInAFifthOfASecondInEveryGame) {
 
 TEST_F(MenuManagerTest, AStaleHideOrWaitDoesNotTouchTheNextPopupsLock) {
     // Dentist: a popup closed quickly frees the lock after 0.3 s, long before its own 1.2 s wait is over.
-    MenuManagerBase& m = enter("DentistMainScene");
+    MenuManager& m = enter("DentistMainScene");
     Node* first = popup("Settings");
     Node* second = popup("PopUpDialog");
     m.ShowPopUpMenu(first);
@@ -113,7 +113,7 @@ TEST_F(MenuManagerTest, VideoNotAvailableOpensOverAnOpenPopupWhereTheGameAllowsI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene + " " + c.overlay);
-        MenuManagerBase& m = enter(c.scene);
+        MenuManager& m = enter(c.scene);
         m.ShowPopUpMenu(popup("Settings"));
         m.ShowPopUpMenu(popup(c.overlay));
         EXPECT_EQ(popup(c.overlay)->activeSelf(), c.opens);
@@ -139,7 +139,7 @@ TEST_F(MenuManagerTest, ClosingTheMessageInTheTreatmentSceneHandsTheLockBackToTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(contextName(c.game)) + " under " + c.under);
-        MenuManagerBase& m = enter(std::string(variant(c.game).scenes.level));
+        MenuManager& m = enter(std::string(variant(c.game).scenes.level));
         Node* under = *c.under ? popup(c.under) : nullptr;
         if (under) m.ShowPopUpMenu(under);
         Node* message = popup("VideoNotAvailable");
@@ -161,7 +161,7 @@ TEST_F(MenuManagerTest, ClosingTheMessageInTheTreatmentSceneHandsTheLockBackToTh
 TEST_F(MenuManagerTest, BreathingParticleGoesWhileAPopupIsUpInTheDentistAndEarTreatment) {
     for (GameId game : {GameId::Dentist, GameId::Ear}) {
         SCOPED_TRACE(contextName(game));
-        MenuManagerBase& m = enter(std::string(variant(game).scenes.level));
+        MenuManager& m = enter(std::string(variant(game).scenes.level));
         Node* breath = world.findQuiet("Canvas/BreathParticle");
         m.ShowPopUpMenu(popup("HammerPopup"));
         EXPECT_FALSE(breath->activeSelf());
@@ -169,14 +169,14 @@ TEST_F(MenuManagerTest, BreathingParticleGoesWhileAPopupIsUpInTheDentistAndEarTr
         run(0.35);
         EXPECT_TRUE(breath->activeSelf());
     }
-    MenuManagerBase& m = enter("HospitalLevel");
+    MenuManager& m = enter("HospitalLevel");
     m.ShowPopUpMenu(popup("HammerPopup"));
     EXPECT_TRUE(world.findQuiet("Canvas/BreathParticle")->activeSelf());
 }
 
 TEST_F(MenuManagerTest, HandAndFootSelectScenesMakeTheBackButtonClickableAfterAHide) {
     for (GameId game : {GameId::Hand, GameId::Foot}) {
-        MenuManagerBase& m = enter(std::string(variant(game).scenes.select));
+        MenuManager& m = enter(std::string(variant(game).scenes.select));
         auto* button = world.findQuiet("Canvas/BackButton")->get<Button>();
         m.ShowPopUpMenu(popup("Settings"));
         m.ClosePopUpMenu(popup("Settings"));
@@ -186,7 +186,7 @@ TEST_F(MenuManagerTest, HandAndFootSelectScenesMakeTheBackButtonClickableAfterAH
 }
 
 TEST_F(MenuManagerTest, MessagePopupShowsTitleAndText) {
-    MenuManagerBase& m = enter("HospitalMainScene");
+    MenuManager& m = enter("HospitalMainScene");
     m.ShowPopUpMessage("PICTURE NOT SAVED", "Galery folder could not be found.");
     const std::string body = "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/";
     EXPECT_EQ(world.findQuiet(body + "HeaderHolder/TextHeader")->get<Text>()->text, "PICTURE NOT SAVED");
@@ -201,12 +201,12 @@ TEST_F(MenuManagerTest, MutedGameShowsTheMutedSoundButtonAndTheButtonTogglesTheS
     ASSERT_NE(sounds, nullptr);
     world.dontDestroyOnLoad(sounds);
     soundState(world, GameId::Hospital).soundOn = 0;
-    MenuManagerBase& m = enter("HospitalMainScene");
+    MenuManager& m = enter("HospitalMainScene");
     Node* button = world.findQuiet("Canvas/SoundButton");
     EXPECT_EQ(button->get<Image>()->sprite.name, "shell/button_circle_grey");
     EXPECT_EQ(button->child(0)->get<Image>()->sprite.name, "shell/icon_sound_off");
     m.ToggleSound();
-    EXPECT_TRUE(SoundManagerBase::soundOn(world, GameId::Hospital));
+    EXPECT_TRUE(SoundManager::soundOn(world, GameId::Hospital));
     EXPECT_EQ(button->child(0)->get<Image>()->sprite.name, "shell/icon_sound_on");
     EXPECT_EQ(store->getInt(keys::kSoundOn), 1);
 }
@@ -237,7 +237,7 @@ TEST_F(MenuManagerTest, BackKeyLeavesTheGamesBackSceneOrClosesAFullyOpenPopup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene + " with " + c.open);
-        MenuManagerBase& m = enter(c.scene);
+        MenuManager& m = enter(c.scene);
         Node* open = *c.open ? popup(c.open) : nullptr;
         if (open) {
             m.ShowPopUpMenu(open);
@@ -247,31 +247,31 @@ TEST_F(MenuManagerTest, BackKeyLeavesTheGamesBackSceneOrClosesAFullyOpenPopup) {
         run(0.05);
         EXPECT_EQ(world.activeSceneName(), c.expectScene);
         if (open) {
-            EXPECT_EQ(open->get<MenuBase>()->isOpen(), !c.closes);
+            EXPECT_EQ(open->get<Menu>()->isOpen(), !c.closes);
         }
     }
 }
 
 TEST_F(MenuManagerTest, BackKeyDoesNothingWhileAPopupIsStillOpening) {
-    MenuManagerBase& m = enter("HospitalLevel");
+    MenuManager& m = enter("HospitalLevel");
     m.ShowPopUpMenu(popup("Settings"));
     run(0.5);
     back();
     run(0.05);
     EXPECT_EQ(world.activeSceneName(), "HospitalLevel");
-    EXPECT_TRUE(popup("Settings")->get<MenuBase>()->isOpen());
+    EXPECT_TRUE(popup("Settings")->get<Menu>()->isOpen());
 }
 
 // ---- Menus ------------------------------------------------------------------------------------------------------
 
 TEST_F(MenuManagerTest, ShowMenuSwapsTheCurrentMenuAndTheLaterGamesShowItOnTheFirstFrame) {
-    MenuManagerBase& m = enter("HospitalMainScene");
+    MenuManager& m = enter("HospitalMainScene");
     log::Capture logs;
     m.ShowMenu(popup("Settings"));
     EXPECT_TRUE(logs.contains("ShowMwnu   Settings"));
     m.ShowMenu(popup("PopUpDialog"));
     EXPECT_FALSE(popup("Settings")->activeSelf());
-    EXPECT_TRUE(popup("PopUpDialog")->get<MenuBase>()->isOpen());
+    EXPECT_TRUE(popup("PopUpDialog")->get<Menu>()->isOpen());
     EXPECT_EQ(m.currentMenu.get(), popup("PopUpDialog"));
 
     // currentMenu is set by the scene; the ear game shows it by itself, except on its map.
@@ -291,14 +291,15 @@ TEST_F(MenuManagerTest, ShowMenuSwapsTheCurrentMenuAndTheLaterGamesShowItOnTheFi
 
 // Buttons and animation events name the node an operation works on by its path from the scene root.
 TEST_F(MenuManagerTest, NodeOperationsTakeAScenePathAndAMissingOneChangesNothing) {
-    MenuManagerBase& m = enter("HospitalMainScene");
+    MenuManager& m = enter("HospitalMainScene");
     Node* dialog = popup("PopUpDialog");
     EXPECT_TRUE(callOperation(m, "ShowMenu", std::string("Canvas/PopUps/PopUpDialog")));
     EXPECT_EQ(m.currentMenu.get(), dialog);
     EXPECT_TRUE(callOperation(m, "ShowPopUpMenu", std::string("Canvas/PopUps/Settings")));
     EXPECT_EQ(m.popups.currentPopUpMenu.get(), popup("Settings"));
 
-    for (const char* op : {"ShowMenu", "CloseMenu", "ShowPopUpMenu", "ClosePopUpMenu", "EnableObject", "DisableObject"}) {
+    for (const char* op :
+         {"ShowMenu", "CloseMenu", "ShowPopUpMenu", "ClosePopUpMenu", "EnableObject", "DisableObject"}) {
         SCOPED_TRACE(op);
         log::Capture logs;
         callOperation(m, op, std::string("Canvas/PopUps/Nowhere"));

@@ -95,7 +95,7 @@ protected:
         back.add<Image>();
         back.add<Button>().interactable = false;
         Node* curtain = withoutCurtain ? nullptr : assets.instantiatePrefab(w, "Shell/Curtain", &canvas);
-        auto* m = static_cast<MenuManagerBase*>(addByName(canvas, registeredName(game, "MenuManager")));
+        auto* m = static_cast<MenuManager*>(addByName(canvas, registeredName(game, "MenuManager")));
         m->disabledObjects = hidden;
         m->loadingHolder = NodeRef(curtain);
         m->plastersPopup = NodeRef(popups.childNamed("PlastersPopup"));
@@ -110,14 +110,14 @@ protected:
     }
 
     // Loads a scene and runs its first frame.
-    MenuManagerBase& enter(const std::string& scene) {
+    MenuManager& enter(const std::string& scene) {
         world.loadSceneNow(scene);
         world.step(kFrame);
         return *manager();
     }
-    MenuManagerBase* manager() {
+    MenuManager* manager() {
         Node* canvas = world.findQuiet("Canvas");
-        return canvas ? canvas->get<MenuManagerBase>() : nullptr;
+        return canvas ? canvas->get<MenuManager>() : nullptr;
     }
     Node* popup(const std::string& name) { return world.findQuiet("Canvas/PopUps/" + name); }
     void run(double seconds) {

@@ -37,10 +37,10 @@ quit
         ASSERT_TRUE(second.started());
         ASSERT_TRUE(second.runScript("wait 3\nexpect scene DentistMainScene\nexpect store SoundOn 0\n", "second-run"))
             << second.failure();
-        EXPECT_FALSE(tw::game::SoundManagerBase::soundOn(second.world(), tw::game::GameId::Dentist));
+        EXPECT_FALSE(tw::game::SoundManager::soundOn(second.world(), tw::game::GameId::Dentist));
         ASSERT_TRUE(second.runScript("tap Canvas/Games/HospitalButton\nwait 2.5\nexpect scene HospitalMainScene\n",
                                      "second-run-hospital"))
             << second.failure();
-        EXPECT_TRUE(tw::game::SoundManagerBase::soundOn(second.world(), tw::game::GameId::Hospital));
+        EXPECT_TRUE(tw::game::SoundManager::soundOn(second.world(), tw::game::GameId::Hospital));
     }
 }

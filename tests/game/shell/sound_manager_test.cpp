@@ -57,12 +57,12 @@ protected:
     }
 
     // A manager as a scene file makes it, by its registered name; its sources are made on creation.
-    SoundManagerBase& enter(GameId game, bool firstFrame = true) {
+    SoundManager& enter(GameId game, bool firstFrame = true) {
         const TypeInfo* type = TypeRegistry::instance().find(managerType(game));
         EXPECT_NE(type, nullptr);
         Node& n = world.createNode("SoundManager");
         n.setContext(std::string(contextName(game)));
-        auto* m = dynamic_cast<SoundManagerBase*>(n.addComponent(*type));
+        auto* m = dynamic_cast<SoundManager*>(n.addComponent(*type));
         EXPECT_NE(m, nullptr);
         if (firstFrame) step();
         return *m;
@@ -70,7 +70,7 @@ protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.step(kFrame);
     }
-    bool playing(GameId g, const char* name) { return SoundManagerBase::isSoundPlaying(world, g, name); }
+    bool playing(GameId g, const char* name) { return SoundManager::isSoundPlaying(world, g, name); }
     size_t voicesOf(const std::string& clip) const {
         return size_t(std::count_if(audio.voices().begin(), audio.voices().end(),
                                     [&](const NullAudio::Voice& v) { return v.sound == clip; }));
@@ -87,11 +87,11 @@ TEST_F(SoundManagerTest, EveryGameHasItsRegisteredManagerAndSettings) {
     for (GameId g : kAllGames) {
         SCOPED_TRACE(std::string(contextName(g)));
         Node& n = world.createNode("SoundManager");
-        auto* m = dynamic_cast<SoundManagerBase*>(testing::addAsGame(n, managerType(g)));
+        auto* m = dynamic_cast<SoundManager*>(testing::addAsGame(n, managerType(g)));
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->game(), g);
 
-        auto* settings = dynamic_cast<SoundSettingsBase*>(
+        auto* settings = dynamic_cast<SoundSettings*>(
             testing::addAsGame(world.createNode("Settings", &n), twtest::registeredName(g, "SoundSettings")));
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(settings->game(), g);
@@ -142,7 +142,7 @@ TEST_F(SoundManagerTest, PrefabsHoldEveryGamesSourcesAndButtonPictures) {
         world.setBuildContext(std::string(contextName(g)));  // as the game's scene instances it
         Node* root = library.instantiatePrefab(world, "Shell/SoundManager_" + std::string(contextName(g)));
         ASSERT_NE(root, nullptr);
-        auto* m = root->get<SoundManagerBase>();
+        auto* m = root->get<SoundManager>();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->game(), g);
         EXPECT_EQ(root->childCount(), soundNames(g).size()) << "nothing left for the code to add";
@@ -153,17 +153,17 @@ TEST_F(SoundManagerTest, PrefabsHoldEveryGamesSourcesAndButtonPictures) {
             EXPECT_EQ(s->loop, name == "Music");
             EXPECT_FLOAT_EQ(s->volume, 1.0f);
         }
-        for (const SpriteName* sprite : {&m->musicOffImageHolder, &m->musicOffSprite, &m->musicOnImageHolder,
-                                         &m->musicOnSprite})
+        for (const SpriteName* sprite :
+             {&m->musicOffImageHolder, &m->musicOffSprite, &m->musicOnImageHolder, &m->musicOnSprite})
             EXPECT_TRUE(library.exists(AssetKind::Sprite, sprite->name)) << sprite->name;
         world.destroyImmediate(root);
     }
 }
 
 TEST_F(SoundManagerTest, FirstFrameSurvivesLoadsAndStartsTheMusic) {
-    SoundManagerBase& m = enter(GameId::Hospital);
+    SoundManager& m = enter(GameId::Hospital);
     EXPECT_TRUE(m.node().surviveLoads());
-    EXPECT_EQ(SoundManagerBase::instance(world, GameId::Hospital), &m);
+    EXPECT_EQ(SoundManager::instance(world, GameId::Hospital), &m);
     EXPECT_TRUE(playing(GameId::Hospital, "Music"));
     EXPECT_EQ(audio.sounding(), std::vector<std::string>{"hospital/Music"});
 
@@ -174,7 +174,7 @@ TEST_F(SoundManagerTest, FirstFrameSurvivesLoadsAndStartsTheMusic) {
 
 TEST_F(SoundManagerTest, PlayedSoundsPlayUntilTheirClipEnds) {
     enter(GameId::Ear);
-    SoundManagerBase::playSound(world, GameId::Ear, "ButtonClick");
+    SoundManager::playSound(world, GameId::Ear, "ButtonClick");
     EXPECT_TRUE(playing(GameId::Ear, "ButtonClick"));
     EXPECT_EQ(voicesOf("shell/ButtonClick"), 1u);
     step(12);  // 0.2 s, longer than the click
@@ -190,13 +190,13 @@ TEST_F(SoundManagerTest, StopSoundFadesOutAndRestoresFullVolume) {
     };
     for (Case c : {Case{1.0f, 34}, Case{0.5f, 17}}) {
         SCOPED_TRACE(c.start);
-        SoundManagerBase& m = enter(GameId::Hospital);
+        SoundManager& m = enter(GameId::Hospital);
         AudioSource* dryer = m.source("DryerSound");  // 1 s: outlasts the fade
         dryer->setVolume(c.start);
-        SoundManagerBase::playSound(world, GameId::Hospital, "DryerSound");
+        SoundManager::playSound(world, GameId::Hospital, "DryerSound");
         VoiceId voice = dryer->voice();
 
-        SoundManagerBase::stopSound(world, GameId::Hospital, "DryerSound");  // step 1
+        SoundManager::stopSound(world, GameId::Hospital, "DryerSound");  // step 1
         EXPECT_NEAR(dryer->volume, c.start - 0.03f, 1e-5);
         step(c.stepsToSilence - 2);
         EXPECT_TRUE(dryer->isPlaying());
@@ -214,16 +214,16 @@ TEST_F(SoundManagerTest, StopSoundFadesOutAndRestoresFullVolume) {
 }
 
 TEST_F(SoundManagerTest, FadeIsNotDoubledAndDoesNotCutOffASoundPlayedAgain) {
-    SoundManagerBase& m = enter(GameId::Dentist);
+    SoundManager& m = enter(GameId::Dentist);
     AudioSource* dryer = m.source("DryerSound");
-    SoundManagerBase::playSound(world, GameId::Dentist, "DryerSound");
-    SoundManagerBase::stopSound(world, GameId::Dentist, "DryerSound");
-    SoundManagerBase::stopSound(world, GameId::Dentist, "DryerSound");
+    SoundManager::playSound(world, GameId::Dentist, "DryerSound");
+    SoundManager::stopSound(world, GameId::Dentist, "DryerSound");
+    SoundManager::stopSound(world, GameId::Dentist, "DryerSound");
     EXPECT_NEAR(dryer->volume, 0.97f, 1e-5);
     step(10);
     EXPECT_NEAR(dryer->volume, 0.97f - 0.3f, 1e-4);
 
-    SoundManagerBase::playSound(world, GameId::Dentist, "DryerSound");
+    SoundManager::playSound(world, GameId::Dentist, "DryerSound");
     EXPECT_FLOAT_EQ(dryer->volume, 1.0f);
     step(40);  // past the end of the old fade, still inside the 1 s clip
     EXPECT_TRUE(dryer->isPlaying());
@@ -231,11 +231,11 @@ TEST_F(SoundManagerTest, FadeIsNotDoubledAndDoesNotCutOffASoundPlayedAgain) {
 }
 
 TEST_F(SoundManagerTest, CameraAndPumpSoundsAlwaysPlayToTheirEnd) {
-    SoundManagerBase& m = enter(GameId::Hospital);
+    SoundManager& m = enter(GameId::Hospital);
     for (const char* name : {"CameraSound", "PressurePumpSound"}) {
         SCOPED_TRACE(name);
-        SoundManagerBase::playSound(world, GameId::Hospital, name);
-        SoundManagerBase::stopSound(world, GameId::Hospital, name);
+        SoundManager::playSound(world, GameId::Hospital, name);
+        SoundManager::stopSound(world, GameId::Hospital, name);
         step();
         EXPECT_TRUE(m.source(name)->isPlaying());
         EXPECT_FLOAT_EQ(m.source(name)->volume, 1.0f);
@@ -247,26 +247,26 @@ TEST_F(SoundManagerTest, CameraAndPumpSoundsAlwaysPlayToTheirEnd) {
 }
 
 TEST_F(SoundManagerTest, ToggleMutesEverySourceAndStoresTheSwitch) {
-    SoundManagerBase& m = enter(GameId::Hospital);
+    SoundManager& m = enter(GameId::Hospital);
     AudioSource* music = m.source("Music");
     step(30);
     ASSERT_GT(music->time(), 0.4);
 
-    SoundManagerBase::toggleSound(world, GameId::Hospital);
-    EXPECT_FALSE(SoundManagerBase::soundOn(world, GameId::Hospital));
+    SoundManager::toggleSound(world, GameId::Hospital);
+    EXPECT_FALSE(SoundManager::soundOn(world, GameId::Hospital));
     EXPECT_EQ(store->getInt(keys::kSoundOn, -1), 0);
     for (auto& child : m.node().children()) EXPECT_TRUE(child->get<AudioSource>()->mute) << child->name();
     EXPECT_TRUE(music->isPlaying()) << "the music runs on, muted";
     EXPECT_FALSE(playing(GameId::Hospital, "Music"));
     size_t clicks = voicesOf("shell/ButtonClick");
-    SoundManagerBase::playSound(world, GameId::Hospital, "ButtonClick");
+    SoundManager::playSound(world, GameId::Hospital, "ButtonClick");
     EXPECT_EQ(voicesOf("shell/ButtonClick"), clicks);
-    SoundManagerBase::stopSound(world, GameId::Hospital, "Music");
+    SoundManager::stopSound(world, GameId::Hospital, "Music");
     EXPECT_FALSE(m.fading("Music"));
 
     size_t tunes = voicesOf("hospital/Music");
-    SoundManagerBase::toggleSound(world, GameId::Hospital);
-    EXPECT_TRUE(SoundManagerBase::soundOn(world, GameId::Hospital));
+    SoundManager::toggleSound(world, GameId::Hospital);
+    EXPECT_TRUE(SoundManager::soundOn(world, GameId::Hospital));
     EXPECT_EQ(store->getInt(keys::kSoundOn, -1), 1);
     for (auto& child : m.node().children()) EXPECT_FALSE(child->get<AudioSource>()->mute) << child->name();
     EXPECT_EQ(voicesOf("hospital/Music"), tunes + 1) << "the music starts again from the beginning";
@@ -286,8 +286,8 @@ TEST_F(SoundManagerTest, ToggleGivesTheButtonItsPictures) {
         w.services().store = store.get();
         w.setBuildContext(std::string(contextName(c.game)));  // every node is the game's scene's
         Node& managerNode = w.createNode("SoundManager");
-        auto* m = dynamic_cast<SoundManagerBase*>(
-            managerNode.addComponent(*TypeRegistry::instance().find(managerType(c.game))));
+        auto* m =
+            dynamic_cast<SoundManager*>(managerNode.addComponent(*TypeRegistry::instance().find(managerType(c.game))));
         m->musicOnImageHolder.name = "shell/button_circle_blue";
         m->musicOffImageHolder.name = "shell/button_circle_grey";
         m->musicOnSprite.name = "shell/icon_sound_on";
@@ -300,10 +300,10 @@ TEST_F(SoundManagerTest, ToggleGivesTheButtonItsPictures) {
         canvas.add<TestSoundMenu>().soundButton = &button;
         w.step(kFrame);
 
-        SoundManagerBase::toggleSound(w, c.game);  // the button found through the menu on "Canvas"
+        SoundManager::toggleSound(w, c.game);  // the button found through the menu on "Canvas"
         EXPECT_EQ(icon.sprite.name, "shell/icon_sound_off");
         EXPECT_EQ(picture.sprite.name, c.buttonPicture ? "shell/button_circle_grey" : "before");
-        SoundManagerBase::toggleSound(w, c.game, &button);  // or handed over by the caller
+        SoundManager::toggleSound(w, c.game, &button);  // or handed over by the caller
         EXPECT_EQ(icon.sprite.name, "shell/icon_sound_on");
         EXPECT_EQ(picture.sprite.name, c.buttonPicture ? "shell/button_circle_blue" : "before");
     }
@@ -311,23 +311,23 @@ TEST_F(SoundManagerTest, ToggleGivesTheButtonItsPictures) {
 
 TEST_F(SoundManagerTest, DentistStartsWithTheStoredSwitchOthersDoNot) {
     store->setInt(keys::kSoundOn, 0);
-    SoundManagerBase& dentist = enter(GameId::Dentist);
-    EXPECT_FALSE(SoundManagerBase::soundOn(world, GameId::Dentist));
+    SoundManager& dentist = enter(GameId::Dentist);
+    EXPECT_FALSE(SoundManager::soundOn(world, GameId::Dentist));
     EXPECT_TRUE(dentist.source("Music")->mute);
     EXPECT_EQ(voicesOf("dentist/Music"), 0u);
 
-    SoundManagerBase& hospital = enter(GameId::Hospital);  // same store, same run: starts on
-    EXPECT_TRUE(SoundManagerBase::soundOn(world, GameId::Hospital));
+    SoundManager& hospital = enter(GameId::Hospital);  // same store, same run: starts on
+    EXPECT_TRUE(SoundManager::soundOn(world, GameId::Hospital));
     EXPECT_FALSE(hospital.source("Music")->mute);
     EXPECT_TRUE(playing(GameId::Hospital, "Music"));
     EXPECT_EQ(store->getInt(keys::kSoundOn), 0) << "only the toggle writes the switch";
-    EXPECT_FALSE(SoundManagerBase::soundOn(world, GameId::Dentist)) << "each game has its own switch";
+    EXPECT_FALSE(SoundManager::soundOn(world, GameId::Dentist)) << "each game has its own switch";
 }
 
 TEST_F(SoundManagerTest, DentistWritesAMissingSwitchAndStillLeavesTheMusicOff) {
     enter(GameId::Dentist);
     EXPECT_EQ(store->getInt(keys::kSoundOn, -1), 1);
-    EXPECT_TRUE(SoundManagerBase::soundOn(world, GameId::Dentist));
+    EXPECT_TRUE(SoundManager::soundOn(world, GameId::Dentist));
     EXPECT_FALSE(playing(GameId::Dentist, "Music"));
 }
 
@@ -335,9 +335,9 @@ TEST_F(SoundManagerTest, DentistTakesAnOddStoredSwitchAsOn) {
     store->setInt(keys::kSoundOn, 7);
     log::Capture logs;
     enter(GameId::Dentist);
-    EXPECT_TRUE(SoundManagerBase::soundOn(world, GameId::Dentist));
+    EXPECT_TRUE(SoundManager::soundOn(world, GameId::Dentist));
     EXPECT_TRUE(logs.contains("'SoundOn' holds 7; taken as on"));
-    SoundManagerBase::toggleSound(world, GameId::Dentist);
+    SoundManager::toggleSound(world, GameId::Dentist);
     EXPECT_EQ(store->getInt(keys::kSoundOn), 0) << "the switch can be flipped";
 }
 
@@ -346,9 +346,9 @@ TEST_F(SoundManagerTest, HandGameStartsWithSoundOnEveryTime) {
     soundState(world, GameId::Foot).soundOn = 0;
     enter(GameId::Hand);
     enter(GameId::Foot);
-    EXPECT_TRUE(SoundManagerBase::soundOn(world, GameId::Hand));
+    EXPECT_TRUE(SoundManager::soundOn(world, GameId::Hand));
     EXPECT_TRUE(playing(GameId::Hand, "Music"));
-    EXPECT_FALSE(SoundManagerBase::soundOn(world, GameId::Foot));
+    EXPECT_FALSE(SoundManager::soundOn(world, GameId::Foot));
     EXPECT_FALSE(playing(GameId::Foot, "Music"));
 }
 
@@ -357,13 +357,13 @@ TEST_F(SoundManagerTest, MusicRestartsOnlyAfterTheGamesBuildPositions) {
         GameId game;
         std::set<int> positions;
     };
-    for (Case c : {Case{GameId::Hospital, {1, 2, 3}}, Case{GameId::Dentist, {1, 2, 3}},
-                   Case{GameId::Ear, {2, 3, 4}}, Case{GameId::Hand, {2, 3, 4}}, Case{GameId::Foot, {1, 2, 3}}}) {
+    for (Case c : {Case{GameId::Hospital, {1, 2, 3}}, Case{GameId::Dentist, {1, 2, 3}}, Case{GameId::Ear, {2, 3, 4}},
+                   Case{GameId::Hand, {2, 3, 4}}, Case{GameId::Foot, {1, 2, 3}}}) {
         SCOPED_TRACE(std::string(contextName(c.game)));
         World w;
         w.setSceneSource(&scenes);
         Node& n = w.createNode("SoundManager");
-        auto* m = dynamic_cast<SoundManagerBase*>(testing::addAsGame(n, managerType(c.game)));
+        auto* m = dynamic_cast<SoundManager*>(testing::addAsGame(n, managerType(c.game)));
         w.step(kFrame);
         AudioSource* music = m->source("Music");
         for (bool on : {true, false}) {
@@ -387,13 +387,13 @@ TEST_F(SoundManagerTest, MusicRestartsOnlyAfterTheGamesBuildPositions) {
 }
 
 TEST_F(SoundManagerTest, UnknownNamesAreLoggedOnceAndIgnored) {
-    SoundManagerBase& m = enter(GameId::Hand);
+    SoundManager& m = enter(GameId::Hand);
     log::Capture logs;
     size_t before = audio.voices().size();
-    SoundManagerBase::playSound(world, GameId::Hand, "Buttonclick");
-    SoundManagerBase::playSound(world, GameId::Hand, "Buttonclick");
-    SoundManagerBase::playSound(world, GameId::Hand, "DryerSound");  // a hospital sound, not the hand game's
-    SoundManagerBase::stopSound(world, GameId::Hand, "Buttonclick");
+    SoundManager::playSound(world, GameId::Hand, "Buttonclick");
+    SoundManager::playSound(world, GameId::Hand, "Buttonclick");
+    SoundManager::playSound(world, GameId::Hand, "DryerSound");  // a hospital sound, not the hand game's
+    SoundManager::stopSound(world, GameId::Hand, "Buttonclick");
     EXPECT_FALSE(playing(GameId::Hand, "Buttonclick"));
     EXPECT_EQ(audio.voices().size(), before);
     EXPECT_EQ(m.source("DryerSound"), nullptr);
@@ -407,74 +407,75 @@ TEST_F(SoundManagerTest, UnknownNamesAreLoggedOnceAndIgnored) {
 
 TEST_F(SoundManagerTest, WithoutAManagerSoundsAreSilentButTheSwitchStillFlips) {
     log::Capture logs;
-    SoundManagerBase::playSound(world, GameId::Ear, "ButtonClick");
-    SoundManagerBase::playSound(world, GameId::Ear, "ButtonClick");
+    SoundManager::playSound(world, GameId::Ear, "ButtonClick");
+    SoundManager::playSound(world, GameId::Ear, "ButtonClick");
     EXPECT_FALSE(playing(GameId::Ear, "ButtonClick"));
     EXPECT_TRUE(audio.voices().empty());
-    EXPECT_EQ(std::count_if(logs.lines().begin(), logs.lines().end(),
-                            [](const std::string& l) { return l.find("No EarDoctor sound manager") != std::string::npos; }),
-              1);
-    SoundManagerBase::toggleSound(world, GameId::Ear);
-    EXPECT_FALSE(SoundManagerBase::soundOn(world, GameId::Ear));
+    EXPECT_EQ(
+        std::count_if(logs.lines().begin(), logs.lines().end(),
+                      [](const std::string& l) { return l.find("No EarDoctor sound manager") != std::string::npos; }),
+        1);
+    SoundManager::toggleSound(world, GameId::Ear);
+    EXPECT_FALSE(SoundManager::soundOn(world, GameId::Ear));
     EXPECT_EQ(store->getInt(keys::kSoundOn, -1), 0);
 }
 
 TEST_F(SoundManagerTest, DestroyedManagerIsForgottenAndItsListenerRemoved) {
-    SoundManagerBase& old = enter(GameId::Foot);
+    SoundManager& old = enter(GameId::Foot);
     world.destroy(&old.node());
     step();
-    EXPECT_EQ(SoundManagerBase::instance(world, GameId::Foot), nullptr);
+    EXPECT_EQ(SoundManager::instance(world, GameId::Foot), nullptr);
     world.loadSceneNow("Scene1");  // the old manager's scene-load rule must not run
     EXPECT_TRUE(audio.sounding().empty());
 
-    SoundManagerBase& fresh = enter(GameId::Foot);
-    EXPECT_EQ(SoundManagerBase::instance(world, GameId::Foot), &fresh);
+    SoundManager& fresh = enter(GameId::Foot);
+    EXPECT_EQ(SoundManager::instance(world, GameId::Foot), &fresh);
     EXPECT_TRUE(playing(GameId::Foot, "Music"));
 }
 
 TEST_F(SoundManagerTest, ASecondManagerBesideASurvivingOneRemovesItself) {
-    SoundManagerBase& first = enter(GameId::Hospital);
+    SoundManager& first = enter(GameId::Hospital);
     Node* firstNode = &first.node();
     enter(GameId::Hospital);
-    EXPECT_EQ(SoundManagerBase::instance(world, GameId::Hospital), &first);
+    EXPECT_EQ(SoundManager::instance(world, GameId::Hospital), &first);
     int managers = 0;
     for (auto& r : world.roots())
-        if (r->get<SoundManagerBase>()) ++managers;
+        if (r->get<SoundManager>()) ++managers;
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(world.roots().front().get(), firstNode);
     EXPECT_EQ(voicesOf("hospital/Music"), 1u);
 }
 
 TEST_F(SoundManagerTest, NodesReachTheirOwnGamesManager) {
-    SoundManagerBase& ear = enter(GameId::Ear);
-    SoundManagerBase& hospital = enter(GameId::Hospital);
+    SoundManager& ear = enter(GameId::Ear);
+    SoundManager& hospital = enter(GameId::Hospital);
     Node& tool = world.createNode("Sponge");
     tool.setContext("EarDoctor");
-    SoundManagerBase::playSound(tool, "SpongeSound");
+    SoundManager::playSound(tool, "SpongeSound");
     EXPECT_TRUE(ear.source("SpongeSound")->isPlaying());
     EXPECT_FALSE(hospital.source("SpongeSound")->isPlaying());
-    EXPECT_TRUE(SoundManagerBase::isSoundPlaying(tool, "SpongeSound"));
+    EXPECT_TRUE(SoundManager::isSoundPlaying(tool, "SpongeSound"));
 
-    SoundManagerBase::toggleSound(world, GameId::Hospital);
-    EXPECT_TRUE(SoundManagerBase::soundOn(tool)) << "muting one game leaves the other's sound on";
+    SoundManager::toggleSound(world, GameId::Hospital);
+    EXPECT_TRUE(SoundManager::soundOn(tool)) << "muting one game leaves the other's sound on";
     EXPECT_FALSE(ear.source("Music")->mute);
 
     log::Capture logs;
     Node& stray = world.createNode("Stray");
     stray.setContext("Engine");
-    SoundManagerBase::playSound(stray, "SpongeSound");
-    EXPECT_FALSE(SoundManagerBase::isSoundPlaying(stray, "SpongeSound"));
+    SoundManager::playSound(stray, "SpongeSound");
+    EXPECT_FALSE(SoundManager::isSoundPlaying(stray, "SpongeSound"));
     EXPECT_TRUE(logs.contains("belongs to no game"));
 }
 
 TEST_F(SoundManagerTest, OperationsWorkFromBindings) {
-    SoundManagerBase& m = enter(GameId::Hand);
+    SoundManager& m = enter(GameId::Hand);
     EXPECT_TRUE(callOperation(m, "PlaySound", std::string("BlueDirtSound")));
     EXPECT_TRUE(m.source("BlueDirtSound")->isPlaying());
     EXPECT_TRUE(callOperation(m, "StopSound", std::string("BlueDirtSound")));
     EXPECT_TRUE(m.fading("BlueDirtSound"));
     EXPECT_TRUE(callOperation(m, "ToggleSound", OpArg{}));
-    EXPECT_FALSE(SoundManagerBase::soundOn(world, GameId::Hand));
+    EXPECT_FALSE(SoundManager::soundOn(world, GameId::Hand));
 }
 
 }  // namespace

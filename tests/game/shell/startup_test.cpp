@@ -132,7 +132,7 @@ TEST_F(StartupTest, LoadingSceneAppliesTheRuleThroughThePlatformAndOpensTheSplas
         platform.height = c.height;
         world.camera().setScreenSize(c.width, c.height);
         Node& n = world.createNode("Intro");
-        auto& intro = add<IntroLoadingBase>(n, registeredName(c.game, "IntroLoading"));
+        auto& intro = add<IntroLoading>(n, registeredName(c.game, "IntroLoading"));
         intro.LoadSpashScreen();
         frames(1);
         EXPECT_EQ(world.activeSceneName(), variant(c.game).scenes.splash);
@@ -149,7 +149,7 @@ TEST_F(StartupTest, LoadingSceneAppliesTheRuleThroughThePlatformAndOpensTheSplas
 TEST_F(StartupTest, IntroWithADelayMovesOnByItself) {
     world.loadSceneNow("DentistLoading");
     Node& n = world.createNode("Intro");
-    add<IntroLoadingBase>(n, "DentistDoctor::IntroLoading").autoLoadDelay = 0.5f;
+    add<IntroLoading>(n, "DentistDoctor::IntroLoading").autoLoadDelay = 0.5f;
     double took = runUntilScene("DentistSplash", 2);
     EXPECT_NEAR(took, 0.5, 0.05);
 }
@@ -157,7 +157,7 @@ TEST_F(StartupTest, IntroWithADelayMovesOnByItself) {
 TEST_F(StartupTest, IntroWithoutADelayWaitsForItsAnimation) {
     world.loadSceneNow("HandDoctorLoading");
     Node& n = world.createNode("Intro");
-    add<IntroLoadingBase>(n, "HandDoctor::IntroLoading");
+    add<IntroLoading>(n, "HandDoctor::IntroLoading");
     frames(300);
     EXPECT_EQ(world.activeSceneName(), "HandDoctorLoading");
 }
@@ -167,14 +167,14 @@ TEST_F(StartupTest, SharedLoadingSceneOpensTheSplashOfTheGameThatAskedForIt) {
     requestLoadingFor(world, GameId::Ear);
     world.loadSceneNow("Loading");
     Node& n = world.createNode("Intro");
-    add<IntroLoadingBase>(n, "IntroLoading").LoadSpashScreen();
+    add<IntroLoading>(n, "IntroLoading").LoadSpashScreen();
     frames(1);
     EXPECT_EQ(world.activeSceneName(), "EarDoctorSplash");
 
     // The request is used up: the next visit is the hospital's own.
     world.loadSceneNow("Loading");
     Node& again = world.createNode("Intro");
-    add<IntroLoadingBase>(again, "IntroLoading").LoadSpashScreen();
+    add<IntroLoading>(again, "IntroLoading").LoadSpashScreen();
     frames(1);
     EXPECT_EQ(world.activeSceneName(), "HospitalSplash");
 }
@@ -183,7 +183,7 @@ TEST_F(StartupTest, LeftOverLoadingRequestDoesNotRedirectAnotherLoadingScene) {
     requestLoadingFor(world, GameId::Ear);  // its load never happened
     world.loadSceneNow("FootDoctorLoading");
     Node& n = world.createNode("Intro");
-    add<IntroLoadingBase>(n, "FootDoctor::IntroLoading").LoadSpashScreen();
+    add<IntroLoading>(n, "FootDoctor::IntroLoading").LoadSpashScreen();
     frames(1);
     EXPECT_EQ(world.activeSceneName(), "FootDoctorSplash");
 }
@@ -208,7 +208,7 @@ TEST_P(SplashTimingTest, WaitsAsTheGameSaysThenOpensTheMainMenu) {
     Image& bar = barNode.add<Image>();
     bar.fillAmount = 0.25f;
     Node& n = world.createNode("Splash");
-    auto& splash = add<SplashSceneBase>(n, registeredName(c.game, "SplashScene"));
+    auto& splash = add<SplashScene>(n, registeredName(c.game, "SplashScene"));
     // Both are read after the main menu has replaced the splash scene.
     world.dontDestroyOnLoad(&canvas);
     world.dontDestroyOnLoad(&n);
@@ -253,7 +253,7 @@ TEST_F(StartupTest, EarSplashRunsItsTwoLoopsInTurn) {
         SCOPED_TRACE(c.startProgress);
         world.loadSceneNow("EarDoctorSplash");
         Node& n = world.createNode("Splash");
-        auto& splash = add<SplashSceneBase>(n, "EarDoctor::SplashScene");
+        auto& splash = add<SplashScene>(n, "EarDoctor::SplashScene");
         world.dontDestroyOnLoad(&n);  // read after the main menu has replaced the splash scene
         splash.myProgress = c.startProgress;
         ASSERT_GE(runUntilScene("EarDoctorMainScene", 3), 0);
@@ -265,7 +265,7 @@ TEST_F(StartupTest, EarSplashRunsItsTwoLoopsInTurn) {
 TEST_F(StartupTest, SplashOpensTheSceneItWasGiven) {
     world.loadSceneNow("DentistSplash");
     Node& n = world.createNode("Splash");
-    add<SplashSceneBase>(n, "DentistDoctor::SplashScene").sceneToLoad = "HospitalMainScene";
+    add<SplashScene>(n, "DentistDoctor::SplashScene").sceneToLoad = "HospitalMainScene";
     EXPECT_GE(runUntilScene("HospitalMainScene", 2), 0);
 }
 
@@ -277,7 +277,7 @@ TEST_F(StartupTest, SplashCountsEachStartOnceInTheCountingGames) {
         for (int start = 1; start <= 2; ++start) {
             world.loadSceneNow(std::string(v.scenes.splash));
             Node& n = world.createNode("Splash");
-            add<SplashSceneBase>(n, registeredName(g, "SplashScene"));
+            add<SplashScene>(n, registeredName(g, "SplashScene"));
             ASSERT_GE(runUntilScene(std::string(v.scenes.mainMenu), 6), 0);
             frames(30);  // the main menu's frames count nothing
             if (v.countsAppStarts) {
@@ -300,7 +300,7 @@ TEST_F(StartupTest, SplashCountsOnFromTheStoredNumberAndKeepsIt) {
         store->setInt(keys::kAppStartedNumber, c.stored);
         world.loadSceneNow("FootDoctorSplash");
         Node& n = world.createNode("Splash");
-        auto& splash = add<SplashSceneBase>(n, "FootDoctor::SplashScene");
+        auto& splash = add<SplashScene>(n, "FootDoctor::SplashScene");
         frames(1);
         EXPECT_EQ(splash.appStartedNumber, c.counted);
         EXPECT_EQ(store->getInt(keys::kAppStartedNumber), c.counted);
@@ -344,19 +344,19 @@ protected:
         world.services().assets = &library;
         installAudio(world, &audio);
     }
-    AnimEventsBase& events(GameId game, Node* parent = nullptr) {
+    AnimEvents& events(GameId game, Node* parent = nullptr) {
         Node& n = parent ? world.createUiNode("Events", parent) : world.createNode("Events");
         n.setContext(std::string(contextName(game)));
-        return add<AnimEventsBase>(n, registeredName(game, "AnimEvents"));
+        return add<AnimEvents>(n, registeredName(game, "AnimEvents"));
     }
-    SoundManagerBase& soundManager(GameId game) {
+    SoundManager& soundManager(GameId game) {
         Node& n = world.createNode("SoundManager");
         n.setContext(std::string(contextName(game)));
-        auto& m = add<SoundManagerBase>(n, registeredName(game, "SoundManager"));
+        auto& m = add<SoundManager>(n, registeredName(game, "SoundManager"));
         frames(1);
         return m;
     }
-    bool playing(GameId game, const char* name) { return SoundManagerBase::isSoundPlaying(world, game, name); }
+    bool playing(GameId game, const char* name) { return SoundManager::isSoundPlaying(world, game, name); }
 
     AssetLibrary library;
     NullAudio audio;
@@ -508,9 +508,10 @@ TEST_F(AnimEventsTest, LoadSceneOpensTheGamesLoadingSceneAndItsOwnSplash) {
         frames(1);
         EXPECT_EQ(world.activeSceneName(), variant(g).scenes.loading);
         // the loading scene's intro is the one its file holds: the hospital's in the shared "Loading"
-        std::string introGame = variant(g).scenes.loading == "Loading" ? "IntroLoading" : registeredName(g, "IntroLoading");
+        std::string introGame =
+            variant(g).scenes.loading == "Loading" ? "IntroLoading" : registeredName(g, "IntroLoading");
         Node& n = world.createNode("Intro");
-        add<IntroLoadingBase>(n, introGame).LoadSpashScreen();
+        add<IntroLoading>(n, introGame).LoadSpashScreen();
         frames(1);
         EXPECT_EQ(world.activeSceneName(), variant(g).scenes.splash);
     }
@@ -522,7 +523,7 @@ TEST_F(AnimEventsTest, OpenPopupOpensTheMenuManagersDisabledObjectByIndex) {
     canvasNode.add<Canvas>();
     Node& first = world.createUiNode("FirstPopup", &canvasNode);
     Node& second = world.createUiNode("SecondPopup", &canvasNode);
-    auto& menu = add<MenuManagerBase>(canvasNode, "DentistDoctor::MenuManager");
+    auto& menu = add<MenuManager>(canvasNode, "DentistDoctor::MenuManager");
     menu.disabledObjects = {NodeRef(&first), NodeRef(&second)};
     frames(1);
     ASSERT_FALSE(second.activeSelf());
@@ -544,7 +545,7 @@ protected:
     Node& dentistHolder() {
         Node& n = world.createNode("GlobalVariables");
         n.setContext("Dentist");
-        add<GlobalVariablesBase>(n, "DentistDoctor::GlobalVariables");
+        add<GlobalVariables>(n, "DentistDoctor::GlobalVariables");
         return n;
     }
 };
@@ -562,7 +563,7 @@ TEST_F(GotoOtherGameTest, DestroysTheHubsHolderAndSoundManagerThenLoadsTheOtherG
     EXPECT_EQ(world.activeSceneName(), "EarDoctorSplash");
     EXPECT_EQ(holder.get(), nullptr);
     EXPECT_EQ(sound.get(), nullptr);
-    EXPECT_EQ(SoundManagerBase::instance(world, GameId::Dentist), nullptr);
+    EXPECT_EQ(SoundManager::instance(world, GameId::Dentist), nullptr);
 }
 
 TEST_F(GotoOtherGameTest, UnknownSceneKeepsTheHubAlive) {

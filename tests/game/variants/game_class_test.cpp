@@ -98,7 +98,7 @@ TEST(GameClasses, ABehaviourReadsTheRowOfItsScenesGame) {
         ASSERT_TRUE(library.buildSceneFromText(world, sceneWith(contextName(g), gameClassName(g, "MenuManager")),
                                                "menu", &errors));
         EXPECT_TRUE(errors.empty()) << errors.front();
-        auto* menu = world.find("Holder")->get<MenuManagerBase>();
+        auto* menu = world.find("Holder")->get<MenuManager>();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->game(), g);
         EXPECT_EQ(&menu->traits(), &menuTraits(g));
