@@ -151,7 +151,7 @@ void MenuManager::describe(TypeBuilder<MenuManager>& t) {
     t.uses([](const MenuManager& m, std::vector<NameRef>& out) {
         const GameVariant& v = variant(m.game());
         usesScenes(out, {v.scenes.mainMenu, v.scenes.characterSelect, v.nextPatientScene});
-        if (v.leave == LeaveAction::BackToDentistSplash) usesScenes(out, {variant(GameId::Dentist).scenes.splash});
+        if (v.leave == LeaveAction::BackToDentistSplash) usesScenes(out, {variant(hubGame()).scenes.splash});
         usesSounds(out, {"ButtonClick"});
         if (m.traits().playMusicOnMainMenu) usesSounds(out, {"Music"});
         usesStates(out, m.scenes.curtainAnimator(),
