@@ -284,6 +284,13 @@ bool World::loadScene(const std::string& name) {
         return false;
     }
     pendingScene_ = name;
+    pendingPrepare_ = false;
+    return true;
+}
+
+bool World::loadSceneAsync(const std::string& name) {
+    if (!loadScene(name)) return false;
+    pendingPrepare_ = true;
     return true;
 }
 
@@ -294,6 +301,7 @@ bool World::loadScene(int buildIndex) {
         return false;
     }
     pendingScene_ = name;
+    pendingPrepare_ = false;
     return true;
 }
 
@@ -301,11 +309,17 @@ int World::activeSceneBuildIndex() const { return sceneSource_ ? sceneSource_->b
 
 void World::loadSceneNow(const std::string& name) {
     pendingScene_ = name;
+    pendingPrepare_ = false;
     applyPendingScene();
 }
 
 void World::applyPendingScene() {
     if (pendingScene_.empty()) return;
+    if (pendingPrepare_) {
+        pendingPrepare_ = false;
+        if (sceneSource_) sceneSource_->prepareScene(pendingScene_);
+        return;
+    }
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     if (!sceneSource_) return;

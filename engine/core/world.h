@@ -34,6 +34,9 @@ public:
     virtual int buildIndex(const std::string& name) const = 0;  // -1 when not in the build list
     // Builds the scene's nodes as roots of the world; returns false (after logging) when it cannot.
     virtual bool buildScene(World& world, const std::string& name) = 0;
+    // Readies what building `name` will need (documents, pictures) ahead of the build; the default has nothing
+    // to ready. Called in the frame before the build of a scene that was loaded without blocking.
+    virtual void prepareScene(const std::string& /*name*/) {}
 };
 
 // Engine services the application plugs in; any may be null in a test.
@@ -83,6 +86,9 @@ public:
     bool loadScene(const std::string& name);
     bool loadScene(int buildIndex);
     void loadSceneNow(const std::string& name);  // for start-up and tests: no frame needed
+    // Without blocking: at the end of this frame the source prepares the scene while the current one stays on
+    // screen; the scene replaces it at the end of the next frame. A later loadScene wins over it.
+    bool loadSceneAsync(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
     int activeSceneBuildIndex() const;
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
@@ -179,6 +185,7 @@ private:
     SceneSource* sceneSource_ = nullptr;
     std::string activeScene_;
     std::string pendingScene_;
+    bool pendingPrepare_ = false;  // the pending scene was loaded without blocking and is not prepared yet
     std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners_;
     std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     int nextListener_ = 1;

@@ -79,7 +79,10 @@ Task SplashScene::progress() {
             }
         }
     }
-    world().loadScene(sceneToLoad);
+    if (timing.loadAsync)
+        world().loadSceneAsync(sceneToLoad);  // the full bar stays on screen while the menu is prepared
+    else
+        world().loadScene(sceneToLoad);
 }
 
 TW_REGISTER_GAME_CLASS(SplashScene, "SplashScene")

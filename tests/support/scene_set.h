@@ -32,6 +32,8 @@ public:
     std::string sceneName(int i) const override;
     int buildIndex(const std::string& name) const override;
     bool buildScene(tw::World& world, const std::string& name) override;
+    void prepareScene(const std::string& name) override { prepared.push_back(name); }
+    std::vector<std::string> prepared;  // every prepareScene call, in order
 };
 
 // A `build` for scenes that only need telling apart: each is one empty root called NAME + "Root".

@@ -175,6 +175,44 @@ TEST(WorldScenes, SurvivorsKeepLivingAcrossLoads) {
     EXPECT_TRUE(cap.contains("Nowhere"));
 }
 
+// The current scene keeps running through the frame in which the next one is prepared; a plain load asked
+// meanwhile replaces the prepared one and builds at the end of its own frame.
+TEST(WorldScenes, ALoadWithoutBlockingPreparesFirstAndBuildsAFrameLater) {
+    twtest::SceneSet src{"One", "Two", "Three"};
+    src.build = twtest::buildNamedRoot;
+    World w;
+    w.setSceneSource(&src);
+    w.loadSceneNow("One");
+    Log log;
+    probe(w.createNode("Ticker"), log, "T");
+    EXPECT_TRUE(w.loadSceneAsync("Two"));
+    w.step(0.01);
+    EXPECT_EQ(w.activeSceneName(), "One");
+    EXPECT_EQ(src.prepared, std::vector<std::string>{"Two"});
+    EXPECT_TRUE(w.sceneLoadPending());
+    log.clear();
+    w.step(0.01);
+    EXPECT_EQ(w.activeSceneName(), "Two");
+    EXPECT_NE(std::find(log.begin(), log.end(), "T:update"), log.end()) << "the old scene ran while it waited";
+    EXPECT_EQ(src.prepared.size(), 1u);
+
+    EXPECT_TRUE(w.loadSceneAsync("One"));
+    w.step(0.01);
+    EXPECT_TRUE(w.loadScene("Three"));
+    w.step(0.01);
+    EXPECT_EQ(w.activeSceneName(), "Three");
+    w.step(0.01);
+    EXPECT_EQ(w.activeSceneName(), "Three");
+
+    log::Capture cap;
+    EXPECT_FALSE(w.loadSceneAsync("Nowhere"));
+    w.step(0.01);
+    w.step(0.01);
+    EXPECT_EQ(w.activeSceneName(), "Three");
+    EXPECT_EQ(src.prepared.size(), 2u);
+    EXPECT_TRUE(cap.contains("Nowhere"));
+}
+
 TEST(WorldLifecycle, PauseResumeAndQuitReachActiveBehaviours) {
     World w;
     Log log;

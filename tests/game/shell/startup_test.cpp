@@ -195,6 +195,7 @@ struct SplashCase {
     int waits;
     double seconds;
     bool fillsBar;
+    bool withoutBlocking = false;  // the main menu is prepared a frame ahead while the full bar shows
 };
 
 class SplashTimingTest : public StartupTest, public ::testing::WithParamInterface<SplashCase> {};
@@ -230,6 +231,8 @@ TEST_P(SplashTimingTest, WaitsAsTheGameSaysThenOpensTheMainMenu) {
     } else {
         EXPECT_EQ(bar.fillAmount, 0.25f) << "the bar is not this game's to change";
     }
+    EXPECT_EQ(scenes.prepared, c.withoutBlocking ? std::vector<std::string>{std::string(v.scenes.mainMenu)}
+                                                 : std::vector<std::string>{});
     if (c.game == GameId::Foot) {
         EXPECT_TRUE(fullAfterTwenty) << "the foot bar is full after its first 20 steps";
     }
@@ -240,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Games, SplashTimingTest,
                                            SplashCase{GameId::Dentist, 20, 1.0, false},
                                            SplashCase{GameId::Ear, 20, 1.0, false},
                                            SplashCase{GameId::Foot, 61, 3.05, true},
-                                           SplashCase{GameId::Hand, 251, 5.02, true}),
+                                           SplashCase{GameId::Hand, 251, 5.02, true, true}),
                          [](const auto& info) { return std::string(contextName(info.param.game)); });
 
 // The ear splash runs two loops (to 0.4, then to 1): a progress already past 0.4 goes straight to the second.
