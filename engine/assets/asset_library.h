@@ -82,6 +82,7 @@ public:
     std::string sceneName(int buildIndex) const override;
     int buildIndex(const std::string& name) const override;
     bool buildScene(World& world, const std::string& name) override;
+    void prepareScene(const std::string& name) override;  // parses the scene's file into the cache
 
     // Prefabs: builds a copy under parent (nullptr: a root), applies overrides (same form as in scene
     // files), runs the created/enabled hooks. nullptr (after logging) on failure.

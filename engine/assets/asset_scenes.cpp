@@ -86,6 +86,11 @@ bool AssetLibrary::buildScene(World& world, const std::string& name) {
     return true;
 }
 
+void AssetLibrary::prepareScene(const std::string& name) {
+    // A missing or broken file is left for buildScene to report, so it is logged once, where it fails.
+    if (auto full = sceneFullName(name); full && find(AssetKind::Scene, *full)) json(AssetKind::Scene, *full);
+}
+
 bool AssetLibrary::buildSceneFromText(World& world, std::string_view text, const std::string& label,
                                       std::vector<std::string>* errors) {
     std::string parseError;

@@ -458,6 +458,34 @@ TEST(AssetScene, WorldLoadsScenesFromTheLibraryAndKeepsSurvivors) {
     EXPECT_EQ(probes(fresh)[0]->target.get(), keeper) << "a survivor is reachable by path";
 }
 
+// Without blocking, the file is read in the frame before the build: the build uses what was read then.
+TEST(AssetScene, ALoadWithoutBlockingReadsTheFileAFrameAhead) {
+    AssetTree t;
+    t.write("build.json", R"({ "scenes": ["First", "Second", "Broken"] })");
+    t.write("scenes/Engine/First.scene.json", R"({ "nodes": [ { "name": "Old" } ] })");
+    t.write("scenes/Engine/Second.scene.json", R"({ "nodes": [ { "name": "Read" } ] })");
+    t.write("scenes/Engine/Broken.scene.json", "{ nodes");
+    AssetLibrary lib(t.root);
+    World w;
+    w.setSceneSource(&lib);
+    w.loadSceneNow("First");
+    ASSERT_TRUE(w.loadSceneAsync("Second"));
+    w.step(0.02);
+    EXPECT_NE(w.findQuiet("Old"), nullptr);
+    t.write("scenes/Engine/Second.scene.json", R"({ "nodes": [ { "name": "Late" } ] })");
+    w.step(0.02);
+    EXPECT_EQ(w.activeSceneName(), "Second");
+    EXPECT_NE(w.findQuiet("Read"), nullptr);
+    EXPECT_EQ(w.findQuiet("Late"), nullptr);
+
+    log::Capture cap;
+    ASSERT_TRUE(w.loadSceneAsync("Broken"));
+    w.step(0.02);
+    w.step(0.02);
+    EXPECT_EQ(cap.lines().size(), 2u) << "the broken file once, then the failed build";
+    EXPECT_TRUE(cap.contains("malformed JSON"));
+}
+
 TEST(AssetNames, NamesThatLeaveTheKindFolderAreRefused) {
     AssetTree t;
     t.write("x.txt", "outside");
