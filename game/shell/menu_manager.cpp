@@ -293,7 +293,7 @@ void MenuManager::LoadSceneAsync(const std::string& levelName) {
         log::error("Can't load scene: Level name to set");
         return;
     }
-    scenes.load(levelName);
+    scenes.load(levelName, true);
 }
 
 // ---- Messages ---------------------------------------------------------------------------------------------------

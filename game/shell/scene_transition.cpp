@@ -14,7 +14,7 @@ bool SceneTransition::inBuildList(const std::string& name) const {
     return !name.empty() && scenes && scenes->buildIndex(name) >= 0;
 }
 
-bool SceneTransition::load(const std::string& name) {
+bool SceneTransition::load(const std::string& name, bool withoutBlocking) {
     World& world = host_.world();
     SceneSource* scenes = world.sceneSource();
     std::string problem;
@@ -24,7 +24,7 @@ bool SceneTransition::load(const std::string& name) {
         problem = "no scenes to load from";
     else if (scenes->buildIndex(name) < 0)
         problem = "Scene '" + name + "' is not in the build list";
-    if (problem.empty() && world.loadScene(name)) return true;
+    if (problem.empty() && (withoutBlocking ? world.loadSceneAsync(name) : world.loadScene(name))) return true;
     log::error("Can't load scene: ", problem.empty() ? "Scene '" + name + "' was refused" : problem);
     return false;
 }

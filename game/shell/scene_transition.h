@@ -28,7 +28,7 @@ public:
     SceneTransition& operator=(const SceneTransition&) = delete;
 
     // Loads name now; false (logged) when it cannot.
-    bool load(const std::string& name);
+    bool load(const std::string& name, bool withoutBlocking = false);
     bool inBuildList(const std::string& name) const;
     // Closes the curtain, waits, loads; without a curtain, or with one already on its way, nothing happens.
     void loadBehindCurtain(const std::string& name);

@@ -68,6 +68,18 @@ TEST_F(MenuManagerTest, LeavingPatientSelectionForTheMainMenuDropsTheCurtainFlag
     EXPECT_TRUE(g(GameId::Hospital).playLoadingDepart);
 }
 
+// LoadSceneAsync keeps the curtain flag and loads without blocking: the scene is prepared a frame ahead.
+TEST_F(MenuManagerTest, LoadSceneAsyncKeepsTheCurtainFlagAndPreparesTheSceneFirst) {
+    g(GameId::Hospital).playLoadingDepart = true;
+    enter("HospitalCharacterSelect").LoadSceneAsync("HospitalMainScene");
+    EXPECT_TRUE(g(GameId::Hospital).playLoadingDepart);
+    world.step(kFrame);
+    EXPECT_EQ(world.activeSceneName(), "HospitalCharacterSelect");
+    EXPECT_EQ(scenes.prepared, std::vector<std::string>{"HospitalMainScene"});
+    world.step(kFrame);
+    EXPECT_EQ(world.activeSceneName(), "HospitalMainScene");
+}
+
 TEST_F(MenuManagerTest, HomeButtonLeavesOnlyTheTreatmentSceneExceptInHandAndFoot) {
     struct Case {
         std::string scene;
