@@ -294,6 +294,12 @@ bool World::loadSceneAsync(const std::string& name) {
     return true;
 }
 
+bool World::loadSceneAsync(int buildIndex) {
+    if (!loadScene(buildIndex)) return false;
+    pendingPrepare_ = true;
+    return true;
+}
+
 bool World::loadScene(int buildIndex) {
     std::string name = sceneSource_ ? sceneSource_->sceneName(buildIndex) : std::string();
     if (name.empty()) {

@@ -89,6 +89,7 @@ public:
     // Without blocking: at the end of this frame the source prepares the scene while the current one stays on
     // screen; the scene replaces it at the end of the next frame. A later loadScene wins over it.
     bool loadSceneAsync(const std::string& name);
+    bool loadSceneAsync(int buildIndex);
     const std::string& activeSceneName() const { return activeScene_; }
     int activeSceneBuildIndex() const;
     bool sceneLoadPending() const { return !pendingScene_.empty(); }

@@ -16,7 +16,7 @@ void Splash::start() {
         "GotoScene");
 }
 
-void Splash::GotoScene() { world().loadScene(kNextBuildIndex); }
+void Splash::GotoScene() { world().loadSceneAsync(kNextBuildIndex); }
 
 }  // namespace tw::game
 

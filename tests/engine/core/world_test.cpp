@@ -206,11 +206,17 @@ TEST(WorldScenes, ALoadWithoutBlockingPreparesFirstAndBuildsAFrameLater) {
 
     log::Capture cap;
     EXPECT_FALSE(w.loadSceneAsync("Nowhere"));
+    EXPECT_FALSE(w.loadSceneAsync(7));
     w.step(0.01);
     w.step(0.01);
     EXPECT_EQ(w.activeSceneName(), "Three");
     EXPECT_EQ(src.prepared.size(), 2u);
     EXPECT_TRUE(cap.contains("Nowhere"));
+    EXPECT_TRUE(w.loadSceneAsync(1));  // by build position, as the first scene does
+    w.step(0.01);
+    EXPECT_EQ(w.activeSceneName(), "Three");
+    w.step(0.01);
+    EXPECT_EQ(w.activeSceneName(), "Two");
 }
 
 TEST(WorldLifecycle, PauseResumeAndQuitReachActiveBehaviours) {

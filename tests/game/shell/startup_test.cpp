@@ -320,6 +320,7 @@ TEST_F(StartupTest, FirstSceneOpensBuildPositionOneAfterOneSecond) {
     double took = runUntilScene(scenes.sceneName(1), 1);
     EXPECT_GT(took, 0);
     EXPECT_LT(took, 0.1);
+    EXPECT_EQ(scenes.prepared, std::vector<std::string>{scenes.sceneName(1)}) << "loaded without blocking";
 }
 
 TEST_F(StartupTest, SpinnerTurnsClockwiseThreeDegreesAFrame) {
