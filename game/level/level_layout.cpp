@@ -256,8 +256,14 @@ void LevelManager::NextPhaseClicked() {
     marksForPhase(kPhaseMarks[size_t(currentPhase) + 1]);
     if (step.showsNextPatient)
         if (Node* b = nextPatientButton.get()) b->setActive(true);
-    if (Node* b = nextPhaseButton.get()) b->setActive(false);
     ++currentPhase;
+    // Stepping forward into a phase finished on an earlier visit: no tool task is left there to bring the
+    // button back, so it stays (a phase pushed past its total was finished too).
+    const bool enteredFinished = size_t(currentPhase) < phaseQuests.size() &&
+                                 size_t(currentPhase) < phaseQuestsCompleted.size() &&
+                                 phaseQuestsCompleted[size_t(currentPhase)] >= phaseQuests[size_t(currentPhase)];
+    if (Node* b = nextPhaseButton.get())
+        b->setActive(enteredFinished && currentPhase < int(phaseQuests.size()) - 1);
 }
 
 void LevelManager::PreviousPhaseClicked() {

@@ -74,6 +74,7 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         .op("ActivateInnerItemsMovement", &LevelManager::ActivateInnerItemsMovement)
         .op("OpenSettings", &LevelManager::OpenSettings)
         .op("CloseSettings", &LevelManager::CloseSettings)
+        .op("ToggleSettings", &LevelManager::ToggleSettings)
         .op("NextPatientButtonClicked", &LevelManager::NextPatientButtonClicked)
         .op("ToggleTurnHandButton", &LevelManager::ToggleTurnHandButton)
         .op("PlayClockAnimation", &LevelManager::PlayClockAnimation);
@@ -199,6 +200,15 @@ void LevelManager::setSettingsState(const char* state) {
 
 void LevelManager::OpenSettings() { setSettingsState("OpenSettings"); }
 void LevelManager::CloseSettings() { setSettingsState("CloseSettings"); }
+
+// The gear is one button: a press on an open panel closes it, so the panel never stays on screen for good.
+void LevelManager::ToggleSettings() {
+    Animator* settings = firstChildAnimator(settingsButtonHolder);
+    if (settings && settings->isInState("OpenSettings"))
+        CloseSettings();
+    else
+        OpenSettings();
+}
 
 void LevelManager::NextPatientButtonClicked() {
     MenuManager* menus = menuManager ? menuManager.get() : MenuManager::of(world());

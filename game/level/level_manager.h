@@ -116,6 +116,7 @@ public:
     virtual void PreviousPhaseClicked();
     void OpenSettings();
     void CloseSettings();
+    void ToggleSettings();
     void NextPatientButtonClicked();
     virtual void ToggleTurnHandButton();
     // Waits a moment, then shows the current phase's holder and hides the others.

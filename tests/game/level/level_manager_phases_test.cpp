@@ -84,6 +84,35 @@ TEST_F(LevelManagerTest, BackwardStepsShowTheButtonsAndSlideBack) {
     EXPECT_FALSE(previousPhase->get<CanvasGroup>()->blocksRaycasts);
 }
 
+TEST_F(LevelManagerTest, SteppingForwardIntoAFinishedPhaseShowsTheNextPhaseButtonAgain) {
+    build();
+    auto finishPhase = [&] {
+        while (!manager->completeToolTask()) {}
+    };
+    finishPhase();
+    manager->NextPhaseClicked();
+    EXPECT_FALSE(nextPhase->activeSelf());  // phase 2 is still to do
+    finishPhase();
+    ASSERT_TRUE(nextPhase->activeSelf());
+    manager->PreviousPhaseClicked();
+    manager->completeToolTask();  // a tool touched again in the finished first phase
+    manager->NextPhaseClicked();
+    EXPECT_EQ(manager->currentPhase, 1);
+    EXPECT_TRUE(nextPhase->activeSelf()) << "the child would be stuck in a finished phase";
+
+    // The phase after it was never played: the button waits for its tasks.
+    manager->NextPhaseClicked();
+    EXPECT_FALSE(nextPhase->activeSelf());
+    // The last phase never shows it, finished or not.
+    finishPhase();
+    manager->NextPhaseClicked();
+    manager->phaseQuestsCompleted[3] = manager->phaseQuests[3];
+    manager->currentPhase = 2;
+    manager->NextPhaseClicked();
+    EXPECT_EQ(manager->currentPhase, 3);
+    EXPECT_FALSE(nextPhase->activeSelf());
+}
+
 TEST_F(LevelManagerTest, NoStepBackFromTheLastPhaseWhoseViewCannotSlideBack) {
     build();
     for (int i = 0; i < 3; ++i) manager->NextPhaseClicked();
@@ -144,6 +173,19 @@ TEST_F(LevelManagerTest, SettingsPressedWhileThePanelMovesAreIgnored) {
     world.step(0.1);
     manager->CloseSettings();
     EXPECT_EQ(panel->currentStateName(), "CloseSettings");
+}
+
+TEST_F(LevelManagerTest, TheGearOpensAndClosesThePanelInTurn) {
+    build();
+    Animator* panel = settings->child(0)->get<Animator>();
+    world.step(0.1);
+    for (const char* expected : {"OpenSettings", "CloseSettings", "OpenSettings"}) {
+        callOperation(*manager, "ToggleSettings", {});
+        EXPECT_EQ(panel->currentStateName(), expected);
+        callOperation(*manager, "ToggleSettings", {});  // while it moves: ignored
+        EXPECT_EQ(panel->currentStateName(), expected);
+        world.step(0.1);
+    }
 }
 
 TEST_F(LevelManagerTest, ClockShowsForThreePointNineSeconds) {
