@@ -216,8 +216,13 @@ void SoundManager::toggleSound(World& world, GameId game, Node* soundButton) {
         log::warn("Sound button of the menu manager on 'Canvas' not found; its picture is left as it was");
         return;
     }
-    if (toggleSetsButtonPicture(game))
+    if (toggleSetsButtonPicture(game)) {
         setSprite(button, turnOn ? manager->musicOnImageHolder : manager->musicOffImageHolder, "picture");
+    } else if (auto* picture = button->get<Image>(); turnOn && picture && !manager->musicOffImageHolder.empty() &&
+                                                     picture->sprite.name == manager->musicOffImageHolder.name) {
+        // A game that started muted showed the muted button picture from the start; it goes with the mute.
+        setSprite(button, manager->musicOnImageHolder, "picture");
+    }
     if (button->childCount() == 0) {
         log::warn("Sound button '", button->path(), "' has no icon child");
         return;

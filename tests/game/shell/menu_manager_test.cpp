@@ -208,6 +208,7 @@ TEST_F(MenuManagerTest, MutedGameShowsTheMutedSoundButtonAndTheButtonTogglesTheS
     m.ToggleSound();
     EXPECT_TRUE(SoundManager::soundOn(world, GameId::Hospital));
     EXPECT_EQ(button->child(0)->get<Image>()->sprite.name, "shell/icon_sound_on");
+    EXPECT_EQ(button->get<Image>()->sprite.name, "shell/button_circle_blue") << "the muted picture stayed";
     EXPECT_EQ(store->getInt(keys::kSoundOn), 1);
 }
 
