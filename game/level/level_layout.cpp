@@ -16,7 +16,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/phase_layout.h"
 #include "game/level/tool_behaviour.h"
-#include "game/meta/node_search.h"
+#include "game/meta/connect_button.h"
 #include "game/shell/global_variables.h"
 
 namespace tw::game {

@@ -12,7 +12,7 @@
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/meta/node_search.h"
+#include "game/meta/connect_button.h"
 #include "game/meta/play_time.h"
 #include "game/variants/store_keys.h"
 

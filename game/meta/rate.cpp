@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
-#include "game/meta/node_search.h"
+#include "game/meta/connect_button.h"
 #include "game/meta/popups.h"
 #include "game/meta/store_link.h"
 #include "game/shell/name_uses.h"

@@ -1,4 +1,4 @@
-#include "game/meta/node_search.h"
+#include "game/meta/connect_button.h"
 
 #include "engine/core/node.h"
 #include "engine/ui/button.h"
