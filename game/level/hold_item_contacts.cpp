@@ -97,6 +97,7 @@ void HoldItemOverItem::finishTarget(int i) {
         if (Node* pic = target->childNamed("AnimationHolder")) pic->setActive(false);
     if (effects.itemParticlePlayWhenOverItem)
         if (ParticleSystem* p = toolParticles()) p->stop();
+    showSpotsOnHintBar();
     if (CheckIfAllItemsAreFinished()) finishTool();
 }
 

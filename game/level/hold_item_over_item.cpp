@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
 #include "engine/ui/image.h"
+#include "game/level/hint_bar.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
 #include "game/shell/name_uses.h"
@@ -116,6 +117,25 @@ Animator* HoldItemOverItem::checkIcon() const {
     if (!traits().hintPanel || !hints.tutorialCheckImageObjectHolder) return nullptr;
     Node* icon = hints.tutorialCheckImageObjectHolder->child(0);
     return icon ? icon->get<Animator>() : nullptr;
+}
+
+HintBar* HoldItemOverItem::hintBar() const {
+    if (!traits().hintPanel || !hints.tutorialObjectHolder) return nullptr;
+    return hints.tutorialObjectHolder->get<HintBar>();
+}
+
+void HoldItemOverItem::showSpotsOnHintBar() {
+    HintBar* bar = hintBar();
+    if (!bar) return;
+    std::vector<SpriteName> pictures;
+    size_t done = 0;
+    for (size_t i = 0; i < targets.targetItems.size(); ++i) {
+        const Node* spot = targets.targetItems[i].get();
+        if (!spot) continue;  // a spot destroyed since the draw is not offered
+        pictures.push_back(HintBar::pictureOf(spot));
+        if (i < targets.itemsDone.size() && targets.itemsDone[i]) ++done;
+    }
+    bar->show(pictures, done);
 }
 
 Animator* HoldItemOverItem::companion() const {
@@ -264,6 +284,7 @@ void HoldItemOverItem::grab() {
     if (hints.buttonsHolder) hints.buttonsHolder->setActive(false);
     if (tr.hintPanel) {
         if (Image* img = hints.tutorialImageHolder.get()) img->sprite = hints.thisItemTutorialImage;
+        showSpotsOnHintBar();
         if (hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(true);
         if (Animator* icon = checkIcon())
             icon->play(CheckIfAllItemsAreFinished() ? "CheckIconVisible" : "CheckIconInvis");

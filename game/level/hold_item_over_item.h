@@ -25,6 +25,7 @@ class ParticleSystem;
 
 namespace tw::game {
 
+class HintBar;
 class ItemDragScript;
 class LevelManager;
 
@@ -92,6 +93,9 @@ private:
     // This tool's done mark, as the game keeps it (the shelf marker's animator, or itemDoneMark).
     Animator* doneMark() const;
     Animator* checkIcon() const;
+    HintBar* hintBar() const;
+    // The hint bar's wells: one per drawn spot, the treated ones filled.
+    void showSpotsOnHintBar();
     Animator* companion() const;
     void playOnAnim(const std::string& state);
     void playToolIdle();

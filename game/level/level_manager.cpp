@@ -65,7 +65,8 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         .field("numberOfPhases", &LevelManager::numberOfPhases)
         .field("thisCharacterItemsIndices", &LevelManager::thisCharacterItemsIndices)
         .field("itemDependOnThisItemIndices", &LevelManager::itemDependOnThisItemIndices)
-        .field("itemNeedToBeDoneBeforeIndices", &LevelManager::itemNeedToBeDoneBeforeIndices);
+        .field("itemNeedToBeDoneBeforeIndices", &LevelManager::itemNeedToBeDoneBeforeIndices)
+        .field("celebrationHolder", &LevelManager::celebrationHolder);
     t.op("ActivatePhase", &LevelManager::startActivatePhase)
         .op("NextPhaseClicked", &LevelManager::NextPhaseClicked)
         .op("PreviousPhaseClicked", &LevelManager::PreviousPhaseClicked)
@@ -85,6 +86,10 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         usesStates(out, l.phasesAnimator.get(), {"Phase1To2", "Phase2To3", "Phase3To4", "Phase3To2", "Phase2To1"});
         usesStates(out, firstChildAnimator(l.clockAnimationHolder), {"SmallClockActive"});
         usesStates(out, firstChildAnimator(l.settingsButtonHolder), {"OpenSettings", "CloseSettings"});
+        if (Node* celebration = l.celebrationHolder.get()) {
+            usesSounds(out, {kCelebrationSound});
+            usesStates(out, celebration->get<Animator>(), {kCelebrate});
+        }
         for (const NodeRef& marker : l.finishedItemsMarkers)
             if (Node* n = marker.get()) usesStates(out, n->get<Animator>(), {"ItemNotDone", "ItemDoneAnimation"});
         // The tools play their patient states on the copy of a figure's first child.
@@ -145,9 +150,19 @@ void LevelManager::onPhaseFinished() {
         setActive(nextPhaseButton, true);
         return;
     }
-    // The whole treatment is done: the patient cheers and dresses again.
+    // The whole treatment is done: the patient cheers and dresses again, and the room celebrates.
     if (Animator* patient = characterAnimator.get(); patient && patient->hasState(kPatientHappy))
         patient->play(kPatientHappy);
+    if (celebrationHolder) startCoroutine(celebrate(), "Celebrate");
+}
+
+Task LevelManager::celebrate() {
+    NodeRef holder = celebrationHolder;
+    co_await wait(kCelebrationDelay);
+    if (!holder) co_return;
+    SoundManager::playSound(world(), game(), kCelebrationSound);
+    holder->setActive(true);
+    if (auto* animator = holder->get<Animator>(); animator && animator->hasState(kCelebrate)) animator->play(kCelebrate);
 }
 
 // ---- Services for the tools -------------------------------------------------------------------------------------

@@ -62,6 +62,11 @@ public:
     static constexpr int kSingleToolMarker = 3;
     static constexpr const char* kDressingItem = "DressingItem";
     static constexpr const char* kPatientHappy = "CharacterHappy";  // played when the last phase is finished
+    // The end of the treatment celebrates: a moment after the last phase's sparkle the celebration holder
+    // (badge and confetti) is shown, plays this state and the fanfare.
+    static constexpr double kCelebrationDelay = 0.4;
+    static constexpr const char* kCelebrate = "Celebrate";
+    static constexpr const char* kCelebrationSound = "CharacterUnlockedSound";
 
     // Scene fields and run-time state, in the table's order.
     int distanceBetweenPhases = 1080;
@@ -93,6 +98,7 @@ public:
     std::vector<int> itemDependOnThisItemIndices;
     std::vector<int> itemNeedToBeDoneBeforeIndices;
     std::vector<std::string> phaseCodes;  // as the level file writes them; layout knows them by exact text
+    NodeRef celebrationHolder;            // scene; none: the end of the treatment shows no celebration
 
     static void describe(TypeBuilder<LevelManager>& t);
     GameId game() const { return gameOf(*this); }  // from the node's context
@@ -157,6 +163,7 @@ private:
     void setMovement(Node* node, bool on);
     void startActivatePhase();
     Task clockSequence();
+    Task celebrate();
     Node* dressingNode() const;
 
     bool created_ = false;

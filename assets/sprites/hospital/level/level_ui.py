@@ -1,11 +1,11 @@
 """Treatment room background, the tool shelf and the level's buttons, badges and panels."""
 import math
 
-from level_kit import circle, edged, ellipse, f1, gear_path, line, path, put, radial, rect, rotated
+from level_kit import blob, circle, edged, ellipse, f1, gear_path, line, path, put, radial, rect, rotated
 from shell_art import circle_base
-from svgkit import (BLUE, BLUE_DEEP, BLUE_PALE, CREAM, CROSS, GREEN, GREEN_DEEP, GREY, GREY_DEEP, GREY_PALE,
-                    MINT, MINT_PALE, O, ORANGE, PINK, PINK_PALE, RED, WHITE, YELLOW, YELLOW_PALE, face, g,
-                    heart_path, plus, shine, sparkle, star, star_points)
+from svgkit import (BLUE, BLUE_DEEP, BLUE_PALE, CREAM, CROSS, GREEN, GREEN_DEEP, GREY, GREY_DEEP, MINT, MINT_PALE, O,
+                    ORANGE, ORANGE_DEEP, PINK, PINK_PALE, RED, WHITE, YELLOW, YELLOW_PALE, face, g, heart_path, plus,
+                    shine, sparkle, star, star_points)
 
 WALL = "#e3f5fc"
 WALL_LOW = "#d3eef8"
@@ -13,7 +13,7 @@ FLOOR = "#f6dcb8"
 FLOOR_LINE = "#e8c597"
 SHELF_SLOTS = [108 + 216 * i for i in range(5)]
 SHELF_TOP = 262
-PHASE_DOTS = [40, 100, 160, 220]
+PHASE_DOTS = [55, 125, 195, 265]
 PANEL_WELLS = [150, 370]
 
 # ---------------------------------------------------------------- background
@@ -67,13 +67,29 @@ def plant(x, y):
 
 
 def height_chart(x, y):
-    h = 800
-    marks = "".join(line(f"M{x + 16} {y + 40 + i * 40} h{26 if i % 2 == 0 else 14}", O, 5) for i in range(19))
-    return (rect(x, y, 84, h, 20, YELLOW_PALE, 8)
-            + "".join(rect(x + 4, y + 4 + i * 200, 76, 100, 0, YELLOW, 0, ' opacity="0.6"') for i in range(4))
-            + marks
-            + rect(x, y, 84, h, 20, "none", 8)
-            + star(x + 42, y - 26, 30, YELLOW, 7))
+    """A giraffe measuring chart: the long spotted neck carries the ruler marks, the head looks into the room.
+    Spots and a face, not bands and a star, so it reads as something to stand against, not a bar to fill."""
+    top, bottom = y + 70, y + 800
+    nx, nw = x + 16, 68
+    neck = rect(nx, top, nw, bottom - top, 30, YELLOW, 8)
+    patches = ""
+    for i, (dx, k) in enumerate(((16, 1.0), (46, 0.9), (18, 1.1), (48, 0.95), (16, 0.9), (46, 1.05), (20, 1.0))):
+        cy = top + 60 + i * 100
+        patches += path(blob(nx + dx + 4, cy, 15 * k, 22 * k, (1, 0.86, 1.05, 0.92, 1.1, 0.88), i * 23),
+                        ORANGE, 0, ' opacity="0.85"')
+    marks = "".join(line(f"M{nx + nw - 4} {top + 30 + i * 40} h-{22 if i % 2 == 0 else 12}", O, 5)
+                    for i in range(18))
+    hx, hy = x + 66, y + 34
+    horns = (line(f"M{hx - 14} {hy - 30} L{hx - 20} {hy - 58} M{hx + 10} {hy - 32} L{hx + 12} {hy - 60}", O, 7)
+             + circle(hx - 20, hy - 60, 9, ORANGE_DEEP, 5) + circle(hx + 12, hy - 62, 9, ORANGE_DEEP, 5))
+    ear = rotated(ellipse(hx - 44, hy - 18, 12, 22, YELLOW, 6), -50, hx - 44, hy - 18)
+    head = (ellipse(hx, hy, 50, 40, YELLOW, 8)
+            + ellipse(hx + 40, hy + 16, 34, 26, YELLOW_PALE, 7)
+            + circle(hx + 36, hy + 10, 4, O, 0) + circle(hx + 52, hy + 12, 4, O, 0)
+            + circle(hx - 4, hy - 8, 8, O, 0) + circle(hx - 1, hy - 11, 3, WHITE, 0)
+            + circle(hx - 10, hy + 16, 9, PINK, 0, ' opacity="0.6"')
+            + line(f"M{hx + 26} {hy + 30} Q{hx + 40} {hy + 38} {hx + 54} {hy + 30}", O, 5))
+    return neck + patches + marks + horns + ear + head
 
 
 def bed():
@@ -134,15 +150,47 @@ def tick_path(x0, y0, s):
     return f"M{f1(x0)} {f1(y0)} L{f1(x0 + 28 * s)} {f1(y0 + 28 * s)} L{f1(x0 + 80 * s)} {f1(y0 - 34 * s)}"
 
 
+def soft_star(cx, cy, r_out, r_in, n=5, round_k=0.28):
+    """Star whose tips and notches are rounded off, so it reads soft rather than spiky."""
+    pts = []
+    for i in range(2 * n):
+        a = math.radians(-90 + i * 180.0 / n)
+        r = r_out if i % 2 == 0 else r_in
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    d = ""
+    for i, p in enumerate(pts):
+        prev, nxt = pts[i - 1], pts[(i + 1) % len(pts)]
+        a = (p[0] + (prev[0] - p[0]) * round_k, p[1] + (prev[1] - p[1]) * round_k)
+        b = (p[0] + (nxt[0] - p[0]) * round_k, p[1] + (nxt[1] - p[1]) * round_k)
+        d += f"{'M' if i == 0 else 'L'}{f1(a[0])} {f1(a[1])} Q{f1(p[0])} {f1(p[1])} {f1(b[0])} {f1(b[1])} "
+    return d + "Z"
+
+
+def star_slot(size, sw):
+    """Not done yet: an empty star drawn as a soft dashed outline, a place waiting to be filled."""
+    c = size / 2
+    r = size * 0.46
+    dash = f' stroke-dasharray="{f1(size * 0.11)} {f1(size * 0.09)}"'
+    return (path(soft_star(c, c + 1, r, r * 0.5), WHITE, 0, ' fill-opacity="0.55"')
+            + path(soft_star(c, c + 1, r, r * 0.5), "none", sw, dash + ' stroke-linecap="round"', GREY_DEEP))
+
+
+def star_done(size, sw, fill):
+    """Done: a filled star with the game's dark outline and a drop shadow."""
+    c = size / 2
+    r = size * 0.47
+    return (path(soft_star(c, c + size * 0.05, r, r * 0.52), O, 0, ' opacity="0.25"')
+            + path(soft_star(c, c, r, r * 0.52), fill, sw)
+            + line(f"M{f1(c - r * 0.42)} {f1(c - r * 0.18)} Q{f1(c - r * 0.3)} {f1(c - r * 0.5)} "
+                   f"{f1(c - r * 0.05)} {f1(c - r * 0.62)}", WHITE, max(3, size * 0.05), 0.7))
+
+
 def markers():
-    put("marker_empty", 80, 80,
-        circle(40, 42, 34, O, 0) + circle(40, 38, 32, WHITE, 6) + circle(40, 38, 18, GREY_PALE, 4, outline=GREY),
-        "ui", "finished-tool marker, tool not done yet")
+    put("marker_empty", 80, 80, star_slot(80, 5), "ui",
+        "finished-tool marker, tool not done yet (empty star, soft dashed outline)")
     put("marker_done", 80, 80,
-        circle(40, 42, 34, O, 0) + circle(40, 38, 32, GREEN, 6)
-        + line("M18 32 A24 24 0 0 1 34 16", WHITE, 5, 0.7)
-        + edged(tick_path(22, 40, 0.44), WHITE, 8, 3.5),
-        "ui", "finished-tool marker, tool done (green badge, white tick)")
+        star_done(80, 6, GREEN) + edged(tick_path(24, 42, 0.4), WHITE, 7, 3),
+        "ui", "finished-tool marker, tool done (filled green star, white tick)")
     put("check_icon", 130, 130,
         edged(tick_path(24, 70, 1.03), GREEN, 22, 9) + line("M30 66 L48 84", WHITE, 6, 0.6),
         "ui", "big tick shown on the hint panel when the tool's work is done")
@@ -160,6 +208,19 @@ def hint_panel():
     put("hint_panel", w, h, body, "ui",
         "tool hint panel; picture slot (blue, 200 x 196) at x 26-226, y 22-218; plain cream area x 250-974 "
         "for the hint")
+
+
+def hint_pieces():
+    # A chunky arrow from the tool's picture to the spots it treats.
+    put("hint_arrow", 110, 90,
+        path("M10 32 H56 V12 Q56 4 63 9 L102 40 Q108 45 102 50 L63 81 Q56 86 56 78 V58 H10 Q4 58 4 52 V38 "
+             "Q4 32 10 32 Z", YELLOW, 7)
+        + line("M16 40 H58", WHITE, 6, 0.7),
+        "ui", "hint panel: arrow from the tool picture to the spots it treats")
+    put("hint_slot", 124, 124,
+        circle(62, 66, 56, O, 0, ' opacity="0.18"') + circle(62, 62, 54, WHITE, 6, "", BLUE_DEEP)
+        + circle(62, 62, 44, BLUE_PALE, 0, ' opacity="0.45"'),
+        "ui", "hint panel: round well holding the picture of one spot the held tool treats")
 
 
 def settings():
@@ -199,14 +260,13 @@ def clock():
 
 
 def phase():
-    put("phase_pill", 260, 70,
-        rect(4, 8, 252, 58, 29, O, 0) + rect(6, 4, 248, 58, 29, WHITE, 6, ' fill-opacity="0.9"'),
-        "ui", "pill behind the phase dots; four 40 px dots centred at x " + ", ".join(map(str, PHASE_DOTS))
-        + ", y 33")
-    put("phase_dot_on", 40, 40, circle(20, 20, 15, YELLOW, 5) + circle(15, 15, 4, WHITE, 0, ' opacity="0.8"'),
-        "ui", "phase dot, current phase (yellow)")
-    put("phase_dot_off", 40, 40, circle(20, 20, 11, GREY_PALE, 5, outline=GREY_DEEP), "ui",
-        "phase dot, other phase (small grey)")
+    w, h = 320, 84
+    put("phase_pill", w, h,
+        rect(4, 10, w - 8, h - 12, 38, O, 0) + rect(6, 4, w - 12, h - 12, 36, WHITE, 6, ' fill-opacity="0.9"'),
+        "ui", "pill behind the phase stars; four 56 px stars centred at x " + ", ".join(map(str, PHASE_DOTS))
+        + ", y 40")
+    put("phase_dot_on", 56, 56, star_done(56, 5, YELLOW), "ui", "phase star, a phase reached (filled yellow star)")
+    put("phase_dot_off", 56, 56, star_slot(56, 4), "ui", "phase star, a phase still to come (empty dashed star)")
 
 
 def next_patient():
@@ -246,6 +306,7 @@ def build():
     shelf()
     markers()
     hint_panel()
+    hint_pieces()
     settings()
     clock()
     phase()
