@@ -1,6 +1,7 @@
 #pragma once
 // The treatment scene in miniature for the level manager tests: a shelf of twelve tools of a fake kind, the
-// four shared done marks, spots, patient templates, buttons, settings, clock and success particles.
+// four shared done marks, spots, patient templates, buttons, settings, clock, success particles and the
+// celebration of the treatment's end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -110,12 +111,13 @@ public:
     std::vector<Node*> tools, ownMarks, markers, characters;
     std::vector<std::vector<Node*>> spots;
     Node *shelf = nullptr, *holder = nullptr, *nextPhase = nullptr, *previousPhase = nullptr, *nextPatient = nullptr,
-         *settings = nullptr, *clock = nullptr, *success = nullptr, *plain = nullptr;
+         *settings = nullptr, *clock = nullptr, *success = nullptr, *celebration = nullptr, *plain = nullptr;
     Image* wound = nullptr;
 
     LevelManagerTest() {
         installAudio(world, &audio);
-        for (const char* s : {"shell/BigParticle", "shell/SmallClockSound", "hospital/Music"}) audio.addClip(s, 60);
+        for (const char* s : {"shell/BigParticle", "shell/SmallClockSound", "shell/CharacterUnlockedSound", "hospital/Music"})
+            audio.addClip(s, 60);
         Node& sounds = world.createNode("SoundManager");
         sounds.setContext("Hospital");
         sounds.add<SoundManager>();
@@ -211,6 +213,9 @@ public:
         success = &world.createUiNode("SuccessParticleHolder", &canvas);
         success->add<ParticleSystem>().playOnAwake = false;
         wound = &world.createUiNode("Wound", &canvas).add<Image>();
+        celebration = &world.createUiNode("Celebration", &canvas);
+        celebration->add<Animator>().setController(controller({"CelebrationHidden", "Celebrate"}, 3));
+        celebration->setActive(false);
         if (!managerNode) managerNode = &world.createNode("LevelManager", &canvas);
 
         manager = &managerNode->add<LevelManager>();
@@ -226,6 +231,7 @@ public:
         manager->clockAnimationHolder = clock;
         manager->successParticleHolder = success;
         manager->sewingWoundImageHolder = wound;
+        manager->celebrationHolder = celebration;
         manager->sewingWoundColours = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
         if (setup.beforeWake) setup.beforeWake(*this);
         world.endBuild();

@@ -241,6 +241,45 @@ TEST_F(LevelManagerTest, ThePatientCheersWhenTheLastPhaseIsDone) {
     EXPECT_FALSE(logs.contains("no state"));
 }
 
+// The end of the whole treatment celebrates a moment after the phase's own sparkle, once; an earlier phase does
+// not, and a scene without a celebration ends the treatment as before.
+TEST_F(LevelManagerTest, TheEndOfTheTreatmentCelebratesOnce) {
+    auto runFor = [&](double seconds) {
+        for (int i = 0; i < int(seconds / kFrame) + 1; ++i) world.step(kFrame);
+    };
+    for (bool withCelebration : {true, false}) {
+        SCOPED_TRACE(withCelebration ? "with a celebration" : "without one");
+        reset();
+        build();
+        ASSERT_TRUE(manager->created());
+        if (!withCelebration) manager->celebrationHolder = NodeRef();
+        ErrorLines errors;
+        size_t fanfares = voices(LevelManager::kCelebrationSound);
+
+        for (int i = 0; i < 3; ++i) manager->completeToolTask();
+        runFor(1);
+        EXPECT_FALSE(celebration->activeSelf()) << "the first phase is not the end";
+
+        manager->currentPhase = 3;
+        EXPECT_TRUE(manager->completeToolTask());
+        EXPECT_FALSE(celebration->activeSelf()) << "the phase's sparkle goes first";
+        runFor(LevelManager::kCelebrationDelay);
+        EXPECT_EQ(celebration->activeSelf(), withCelebration);
+        EXPECT_EQ(voices(LevelManager::kCelebrationSound) - fanfares, withCelebration ? 1u : 0u);
+        if (withCelebration) {
+            EXPECT_EQ(stateOf(celebration), LevelManager::kCelebrate);
+        }
+
+        // A task pushed past the phase's total does not celebrate again.
+        celebration->setActive(false);
+        EXPECT_FALSE(manager->completeToolTask());
+        runFor(1);
+        EXPECT_FALSE(celebration->activeSelf());
+        EXPECT_EQ(voices(LevelManager::kCelebrationSound) - fanfares, withCelebration ? 1u : 0u);
+        EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+    }
+}
+
 TEST_F(LevelManagerTest, TurnHandToggleAndTheClothesState) {
     build();
     Node& hand = world.createNode("Hand");
