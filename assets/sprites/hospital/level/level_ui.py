@@ -79,7 +79,7 @@ def height_chart(x, y):
                         ORANGE, 0, ' opacity="0.85"')
     marks = "".join(line(f"M{nx + nw - 4} {top + 30 + i * 40} h-{22 if i % 2 == 0 else 12}", O, 5)
                     for i in range(18))
-    hx, hy = x + 66, y + 34
+    hx, hy = x + 80, y + 34
     horns = (line(f"M{hx - 14} {hy - 30} L{hx - 20} {hy - 58} M{hx + 10} {hy - 32} L{hx + 12} {hy - 60}", O, 7)
              + circle(hx - 20, hy - 60, 9, ORANGE_DEEP, 5) + circle(hx + 12, hy - 62, 9, ORANGE_DEEP, 5))
     ear = rotated(ellipse(hx - 44, hy - 18, 12, 22, YELLOW, 6), -50, hx - 44, hy - 18)
@@ -89,7 +89,8 @@ def height_chart(x, y):
             + circle(hx - 4, hy - 8, 8, O, 0) + circle(hx - 1, hy - 11, 3, WHITE, 0)
             + circle(hx - 10, hy + 16, 9, PINK, 0, ' opacity="0.6"')
             + line(f"M{hx + 26} {hy + 30} Q{hx + 40} {hy + 38} {hx + 54} {hy + 30}", O, 5))
-    return neck + patches + marks + horns + ear + head
+    k = 1.3  # the head is drawn a size up, about its own centre, so it reads from across the room
+    return neck + patches + marks + g(horns + ear + head, round(hx * (1 - k), 1), round(hy * (1 - k), 1), k)
 
 
 def bed():
@@ -171,7 +172,8 @@ def star_slot(size, sw):
     c = size / 2
     r = size * 0.46
     dash = f' stroke-dasharray="{f1(size * 0.11)} {f1(size * 0.09)}"'
-    return (path(soft_star(c, c + 1, r, r * 0.5), WHITE, 0, ' fill-opacity="0.55"')
+    return (path(soft_star(c, c + size * 0.04, r, r * 0.5), O, 0, ' opacity="0.12"')
+            + path(soft_star(c, c + 1, r, r * 0.5), WHITE, 0, ' fill-opacity="0.85"')
             + path(soft_star(c, c + 1, r, r * 0.5), "none", sw, dash + ' stroke-linecap="round"', GREY_DEEP))
 
 
@@ -186,7 +188,7 @@ def star_done(size, sw, fill):
 
 
 def markers():
-    put("marker_empty", 80, 80, star_slot(80, 5), "ui",
+    put("marker_empty", 80, 80, star_slot(80, 6), "ui",
         "finished-tool marker, tool not done yet (empty star, soft dashed outline)")
     put("marker_done", 80, 80,
         star_done(80, 6, GREEN) + edged(tick_path(24, 42, 0.4), WHITE, 7, 3),
