@@ -126,7 +126,7 @@ def background():
     body = (wall + window(80, 80, 330, 210) + cabinet(770, 70) + height_chart(24, 430)
             + bed() + floor + rug + plant(1010, 1230))
     put("background", 1080, 1920, body, "ui",
-        "treatment room: window and cabinet above y 300, height chart and plant at the sides, pale padded "
+        "treatment room: window and cabinet above y 300, giraffe height chart and plant at the sides, pale padded "
         "screen and bed behind the patient, floor from y 1390; x 140-940, y 300-1500 stays calm")
 
 
@@ -300,7 +300,8 @@ def success_badge():
             + sparkle(70, 90, 26, WHITE, 6) + sparkle(430, 400, 22, WHITE, 6)
             + star(430, 92, 26, PINK, 6) + star(72, 410, 22, BLUE, 6)
             + path(heart_path(440, 250, 40), RED, 6) + path(heart_path(58, 250, 34), RED, 6))
-    put("success_badge", 500, 500, body, "ui", "\"well done\" star burst when the patient is healed (no text)")
+    put("success_badge", 500, 500, body, "ui",
+        "\"well done\" star burst, shown with confetti when the treatment is done (no text)")
 
 
 def build():
