@@ -136,7 +136,11 @@ void LevelSelectManager::enterOpenGame() {
     world().state<LevelSelectState>(std::string(contextName(game()))).lsm = Ref<LevelSelectManager>(this);
 }
 
-void LevelSelectManager::hideLock(int index) { hideImageAt(card(index), kLockImage); }
+void LevelSelectManager::hideLock(int index) {
+    // The veil and the padlock above it go together.
+    hideImageAt(card(index), kLockImage);
+    hideImageAt(card(index), kLockFlap);
+}
 
 Task LevelSelectManager::unlockSequence(int patient) {
     co_await wait(kUnlockSoundDelay);

@@ -3,7 +3,7 @@
 // locked, plays the unlock of a patient that the last treatment opened, and starts the chosen patient's
 // treatment behind the loading curtain.
 //
-// Hospital: card i is listOfLevels[i]; its child "LockImage" is the lock. On entry the list is placed at
+// Hospital: card i is listOfLevels[i]; its child "LockImage" is the lock's veil and "LockImage/Klapa" its padlock. On entry the list is placed at
 // characterPositions[p] (p = the newly unlocked patient, else the selected one). A locked card shakes.
 // Dentist and ear: listOfLevels[i] is a node inside card i (the card is its parent); no patient is gated.
 #include <string>

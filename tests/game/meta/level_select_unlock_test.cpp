@@ -10,9 +10,39 @@ const char* const kSelect = "HospitalCharacterSelect";
 
 std::string card(int i) { return "Canvas/ScrollView/Content/Card" + std::to_string(i); }
 
+// The veil and its padlock are one lock: one without the other is a fault.
 bool lockShown(SelectWorld& w, int i) {
-    Node* lock = w.at(card(i) + "/LockImage");
-    return lock && lock->get<Image>()->enabled();
+    Node* veil = w.at(card(i) + "/LockImage");
+    Node* padlock = w.at(card(i) + "/LockImage/Klapa");
+    if (!veil || !padlock) return false;
+    bool shown = veil->get<Image>()->enabled();
+    EXPECT_EQ(padlock->get<Image>()->enabled(), shown) << "card " << i << ": the padlock without its veil";
+    return shown;
+}
+
+// Each visible picture below `card` that reaches out of the card's own rectangle, as "Path (x0 y0 x1 y1)" in
+// the card's units.
+std::vector<std::string> picturesOutside(Node& card) {
+    std::vector<std::string> out;
+    const Vec2 half = card.rectSize() * 0.5f;
+    auto walk = [&](auto& self, Node& n) -> void {
+        if (!n.activeInHierarchy()) return;
+        for (const auto& child : n.children()) self(self, *child);
+        const Image* image = n.get<Image>();
+        if (&n == &card || !image || !image->enabled() || image->color.a <= 0) return;
+        Vec2 lo = n.rectMin(), hi = lo + n.rectSize();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+            Vec2 p = card.inverseTransformPoint(n.transformPoint(corner));
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        const float slack = 0.5f;
+        if (x0 < -half.x - slack || y0 < -half.y - slack || x1 > half.x + slack || y1 > half.y + slack)
+            out.push_back(n.path() + " (" + std::to_string(int(x0)) + " " + std::to_string(int(y0)) + " " +
+                          std::to_string(int(x1)) + " " + std::to_string(int(y1)) + ")");
+    };
+    walk(walk, card);
+    return out;
 }
 
 std::vector<bool> locksShown(SelectWorld& w) {
@@ -65,6 +95,27 @@ TEST(LevelSelectLocks, ALockedPatientShakesWithTheWrongSoundAndTheChildStays) {
     w.run(1.5);
     w.tap(card(0));
     EXPECT_EQ(w.state(card(0)), "CharacterSelected");
+}
+
+TEST(LevelSelectLocks, ALockedCardShakesWithEveryPictureInsideTheCard) {
+    // A veil that grows with the padlock shows as a dark box round the card.
+    SelectWorld w;
+    w.enter(kSelect);
+    w.tap("Canvas/ForwardButton");
+    w.run(1.5);
+    Node* locked = w.at(card(1));
+    ASSERT_TRUE(locked);
+    w.tap(card(1));
+    ASSERT_EQ(w.state(card(1)), "CharacterLocked");
+    float biggestPadlock = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(picturesOutside(*locked), std::vector<std::string>{});
+        biggestPadlock = std::max(biggestPadlock, w.at(card(1) + "/LockImage/Klapa")->localScale().x);
+        w.run(kFrame);
+    }
+    EXPECT_GT(biggestPadlock, 1.1f) << "the padlock still pops";
+    EXPECT_EQ(w.state(card(1)), "CardIdle");
 }
 
 TEST(LevelSelectLocks, IndexesOutsideThePatientsAreStoredAndNothingElse) {

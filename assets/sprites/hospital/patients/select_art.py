@@ -170,11 +170,19 @@ def padlock(cx, cy, s=1.0):
 
 
 def lock_overlay():
+    # only the veil: it keeps the card's size while the padlock above it pops and shakes
     x, y, w, h, r = FRAME
     return (rect(x - 4, y - 4, w + 8, h + 20, r + 4, O, 0, ' opacity="0.6"')
-            + f'<circle cx="320" cy="450" r="190" fill="#ffffff" opacity="0.14"/>\n'
-            + padlock(320, 440, 1.2)
-            + sparkle(168, 286, 22, YELLOW) + sparkle(478, 620, 18, YELLOW))
+            + f'<circle cx="320" cy="450" r="190" fill="#ffffff" opacity="0.14"/>\n')
+
+
+LOCK_W, LOCK_H = 400, 440  # the padlock picture; its centre is the veil's (320, 440)
+
+
+def lock_padlock():
+    cx, cy = LOCK_W / 2, LOCK_H / 2
+    return (padlock(cx, cy, 1.2)
+            + sparkle(cx - 152, cy - 154, 22, YELLOW) + sparkle(cx + 158, cy + 180, 18, YELLOW))
 
 
 # ---------------------------------------------------------------- arrows, title, burst
@@ -226,6 +234,7 @@ def build():
     write("hospital/select/background", 1080, 1920, background())
     write("hospital/select/card", CARD_W, CARD_H, card())
     write("hospital/select/lock_overlay", CARD_W, CARD_H, lock_overlay())
+    write("hospital/select/lock_padlock", LOCK_W, LOCK_H, lock_padlock())
     write("hospital/select/arrow_left", 200, 200, arrow(False))
     write("hospital/select/arrow_right", 200, 200, arrow(True))
     write("hospital/select/title", 900, 220, title())
