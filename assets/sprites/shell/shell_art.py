@@ -213,19 +213,30 @@ TILE = {
 }
 
 
+# Day tiles are drawn at the size the popup shows them. The label band holds the day's name; the panel below
+# it the reward picture and, under that, one row: the lock or tick at the left, the amount in the middle.
+DAY_TILE_H = 200
+DAY_LABEL = 50
+
+
 def day_tile(w, h, state):
     c, deep, pale = TILE[state]
-    label = 74
-    out = (f'<rect x="1" y="11" width="{w - 2}" height="{h - 12}" rx="43" fill="{O}"/>\n'
-           f'<rect x="6" y="6" width="{w - 12}" height="{h - 22}" rx="38" fill="{c}"/>\n'
-           f'<rect x="26" y="{label + 8}" width="{w - 52}" height="{h - label - 50}" rx="26" fill="{pale}"/>\n'
-           f'<path d="M6 {label} H{w - 6}" stroke="{deep}" stroke-width="6" opacity="0.6"/>\n'
-           + shine(30, 20, w * 0.35, 14, 0.6)
-           + f'<rect x="6" y="6" width="{w - 12}" height="{h - 22}" rx="38" fill="none" stroke="{O}" '
-             f'stroke-width="10"/>\n')
+    out = (f'<rect x="1" y="10" width="{w - 2}" height="{h - 10}" rx="32" fill="{O}"/>\n'
+           f'<rect x="5" y="5" width="{w - 10}" height="{h - 18}" rx="28" fill="{c}"/>\n'
+           f'<rect x="16" y="{DAY_LABEL + 8}" width="{w - 32}" height="{h - DAY_LABEL - 30}" rx="18" fill="{pale}"/>\n'
+           f'<path d="M5 {DAY_LABEL} H{w - 5}" stroke="{deep}" stroke-width="5" opacity="0.6"/>\n'
+           + shine(24, 14, w * 0.3 if w < 300 else 120, 10, 0.6)
+           + f'<rect x="5" y="5" width="{w - 10}" height="{h - 18}" rx="28" fill="none" stroke="{O}" '
+             f'stroke-width="8"/>\n')
     if state == "today":
-        out += (sparkle(w - 46, 42, 18, WHITE, 4) + sparkle(44, h - 62, 13, WHITE, 3))
+        # in the panel's corners, clear of the name, the picture and the bottom row
+        out += sparkle(30, 74, 10, WHITE, 3) + sparkle(w - 30, 160, 9, WHITE, 3)
     return out
+
+
+def day_glow(w, h):
+    return "".join(f'<rect x="{i * 6}" y="{i * 6}" width="{w - i * 12}" height="{h - i * 12}" '
+                   f'rx="{44 - i * 4}" fill="#ffffff" opacity="{0.12 + i * 0.05:.2f}"/>\n' for i in range(5))
 
 
 def coin(cx, cy, r, sw=None):
@@ -282,8 +293,9 @@ def tick(cx, cy, r):
 
 def build_rewards():
     for state in TILE:
-        write(f"shell/day_tile_{state}", 240, 300, day_tile(240, 300, state))
-        write(f"shell/day_tile_big_{state}", 500, 300, day_tile(500, 300, state))
+        write(f"shell/day_tile_{state}", 168, DAY_TILE_H, day_tile(168, DAY_TILE_H, state))
+        write(f"shell/day_tile_big_{state}", 560, DAY_TILE_H, day_tile(560, DAY_TILE_H, state))
+    write("shell/day_glow_wide", 566, 220, day_glow(566, 220))
     rings = "".join(f'<rect x="{i * 12}" y="{i * 12}" width="{280 - i * 24}" height="{340 - i * 24}" '
                     f'rx="{70 - i * 6}" fill="#ffffff" opacity="{0.12 + i * 0.05:.2f}"/>\n' for i in range(5))
     write("shell/day_glow", 280, 340, rings)

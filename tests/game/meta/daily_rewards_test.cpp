@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/meta/daily_rewards.h"
@@ -229,6 +230,107 @@ TEST_F(DailyRewardsTest, SkippedDayRestartsAtDayOne) {
         EXPECT_EQ(dayImage(1), (Color{1, 1, 1, 1}));
         EXPECT_EQ(dayState(c.pulsing), "DailyRewardDay");
         EXPECT_EQ(dayState(c.still), c.stillState);
+    }
+}
+
+// ---- What the child sees: nothing on the popup lies over anything else -------------------------------------------
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(const Box& o) const {
+        const float slack = 0.5f;  // edges that touch are fine
+        return x0 < o.x1 - slack && o.x0 < x1 - slack && y0 < o.y1 - slack && o.y0 < y1 - slack;
+    }
+    bool inside(const Box& o) const {
+        const float slack = 0.5f;
+        return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+    }
+    Box joined(const Box& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// The node's rectangle in reference pixels of its canvas, as drawn now (the arrival's and the day's pulse's
+// scales included).
+Box canvasBox(const Node& n) {
+    const Node* canvas = &n;
+    while (canvas->parent()) canvas = canvas->parent();
+    Vec2 lo = n.rectMin(), hi = lo + n.rectSize();
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+        Vec2 p = canvas->inverseTransformPoint(n.transformPoint(corner));
+        b = b.joined({p.x, p.y, p.x, p.y});
+    }
+    return b;
+}
+
+std::string describe(const std::string& name, const Box& b) {
+    return name + " (" + std::to_string(int(b.x0)) + " " + std::to_string(int(b.y0)) + " " + std::to_string(int(b.x1)) +
+           " " + std::to_string(int(b.y1)) + ")";
+}
+
+// Each pair of the named boxes that overlap, and each box not inside `within`.
+std::vector<std::string> layoutFaults(const std::vector<std::pair<std::string, Box>>& items, const Box& within,
+                                      const std::string& withinName) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].second.inside(within))
+            out.push_back(describe(items[i].first, items[i].second) + " leaves " + describe(withinName, within));
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (items[i].second.overlaps(items[j].second))
+                out.push_back(describe(items[i].first, items[i].second) + " over " +
+                              describe(items[j].first, items[j].second));
+    }
+    return out;
+}
+
+TEST_F(DailyRewardsTest, NothingOnThePopupOverlapsOnAnyDayOfTheStreak) {
+    struct Case {
+        const char* what;
+        LocalDateTime last;
+        int storedDay;
+    };
+    std::vector<Case> cases;
+    for (int day = 1; day <= 6; ++day) cases.push_back({"day", at(2026, 3, 3, 12), day - 1});
+    cases.push_back({"a new start within the month", at(2026, 3, 1), 4});
+    const std::string body = std::string(kPopup) + "/AnimationHolder/Body/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.storedDay + 1));
+        lastPlayed(c.last);
+        t.store->setInt(keys::kLevelReward, c.storedDay);
+        open();
+        ASSERT_TRUE(rewards->arrived());
+        // Through the arrival and two beats of the pulse, whose peak is where neighbours come closest.
+        for (int frame = 0; frame < 150; frame += 5) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            std::vector<std::pair<std::string, Box>> blocks;
+            blocks.push_back({"CoinsHolder", canvasBox(*t.at(body + "CoinsHolder"))});
+            blocks.push_back({"CollectButton", canvasBox(*t.at(body + "CollectButton"))});
+            Node* dayOne = t.at(body + "DaysHolder/DayOne");
+            if (dayOne->get<CanvasGroup>()->alpha > 0) blocks.push_back({"DayOne", canvasBox(*dayOne)});
+            for (int d = 1; d <= 6; ++d) {
+                const std::string name = "Day" + std::to_string(d);
+                Node* day = t.at(body + "DaysHolder/" + name);
+                Box extent = canvasBox(*day);
+                std::vector<std::pair<std::string, Box>> parts;
+                for (const char* part : {"Title", "Reward", "Amount", "Check", "Lock"}) {
+                    Node* n = day->childNamed(part);
+                    ASSERT_NE(n, nullptr) << name << "/" << part;
+                    if (n->activeInHierarchy()) parts.push_back({name + "/" + part, canvasBox(*n)});
+                }
+                EXPECT_EQ(layoutFaults(parts, extent, name), std::vector<std::string>{});
+                // A lit glow belongs to its tile and must keep off the others.
+                Node* glow = day->childNamed("Image");
+                if (glow->get<Image>()->color.a > 0) extent = extent.joined(canvasBox(*glow));
+                blocks.push_back({name, extent});
+            }
+            Box panel = canvasBox(*t.at(body.substr(0, body.size() - 1)));
+            Box header = canvasBox(*t.at(body + "HeaderHolder"));
+            EXPECT_TRUE(canvasBox(*t.at(body + "HeaderHolder/TextHeader")).inside(header));
+            Box below{panel.x0, panel.y0, panel.x1, header.y0};  // the panel under its header band
+            EXPECT_EQ(layoutFaults(blocks, below, "the panel below the header"), std::vector<std::string>{});
+            t.run(5 * t.kFrame);
+        }
     }
 }
 
