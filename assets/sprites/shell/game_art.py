@@ -359,10 +359,6 @@ def build_backgrounds():
 
 # ---------------------------------------------------------------- map scenes
 
-MAP_PATH = ("M540 1990 C540 1820 260 1800 300 1650 C340 1480 760 1420 700 1250 C640 1080 280 1030 320 850 "
-            "C360 670 780 640 720 450 C670 290 540 200 540 -70")
-
-
 def tree(x, y, s, crown, deep):
     return g(f'<rect x="-14" y="-20" width="28" height="90" rx="10" fill="{BROWN}" stroke="{O}" stroke-width="9"/>\n'
              f'<circle cx="0" cy="-70" r="70" fill="{crown}" stroke="{O}" stroke-width="10"/>\n'
@@ -412,57 +408,10 @@ def pond(x, y, s):
              f'<ellipse cx="60" cy="10" rx="30" ry="16" fill="{GREEN}" stroke="{O}" stroke-width="6"/>\n', x, y, s)
 
 
-def hills(colours):
-    out = ""
-    for i, (y, c) in enumerate(zip((300, 760, 1220, 1660), colours)):
-        d = 90 if i % 2 == 0 else -90
-        out += (f'<path d="M-40 {y} Q270 {y - d} 540 {y} Q810 {y + d} 1120 {y} V1960 H-40 Z" fill="{c}" '
-                f'stroke="{O}" stroke-width="10" stroke-opacity="0.35"/>\n')
-    return out
-
-
-def road(fill, dash):
-    return (f'<path d="{MAP_PATH}" fill="none" stroke="{O}" stroke-width="150" stroke-linecap="round"/>\n'
-            f'<path d="{MAP_PATH}" fill="none" stroke="{fill}" stroke-width="128" stroke-linecap="round"/>\n'
-            f'<path d="{MAP_PATH}" fill="none" stroke="{dash}" stroke-width="16" stroke-linecap="round" '
-            f'stroke-dasharray="40 50"/>\n')
-
-
-def map_background(game):
-    if game == "ear":
-        base, hill = "#d9c9f8", ("#cdb8f5", "#c2a9f2", "#b89cf0", "#ad8fee")
-        deco = (mushroom(200, 1300, 1.0) + mushroom(860, 900, 0.85) + mushroom(230, 520, 0.8)
-                + tree(860, 1700, 1.0, PURPLE, PURPLE_DEEP) + tree(140, 1800, 0.8, PINK, PURPLE_DEEP)
-                + tree(880, 200, 0.8, PURPLE, PURPLE_DEEP) + tree(150, 180, 0.7, PINK, PURPLE_DEEP)
-                + note(880, 1340, 1.0, YELLOW) + note(150, 900, 0.9, PINK) + note(880, 600, 0.8, BLUE)
-                + note(420, 1560, 0.7, YELLOW))
-        pave, dash = CREAM, PURPLE_PALE
-    elif game == "hand":
-        base, hill = "#ffe0bd", ("#ffd6a8", "#ffcb94", "#ffc182", "#ffb870")
-        deco = (house(210, 1330, 1.0, CREAM, ORANGE) + house(860, 920, 0.9, "#ffffff", RED)
-                + house(220, 560, 0.85, CREAM, ORANGE_DEEP) + house(860, 230, 0.8, "#ffffff", ORANGE)
-                + tree(860, 1720, 1.0, GREEN, GREEN_DEEP) + tree(120, 1820, 0.8, GREEN, GREEN_DEEP)
-                + tree(900, 1420, 0.7, GREEN, GREEN_DEEP) + tree(130, 950, 0.7, GREEN, GREEN_DEEP)
-                + tree(180, 200, 0.7, GREEN, GREEN_DEEP)
-                + flower(420, 1560, 1.0, PINK) + flower(880, 640, 1.0, RED) + flower(100, 760, 0.9, YELLOW))
-        pave, dash = "#fff6e5", ORANGE_PALE
-    else:
-        base, hill = "#b8efcd", ("#a8eac1", "#98e5b5", "#88e0aa", "#78da9e")
-        deco = (pond(220, 1300, 1.0) + pond(860, 600, 0.8)
-                + tree(860, 1720, 1.0, GREEN, GREEN_DEEP) + tree(130, 1820, 0.8, GREEN_DEEP, GREEN_DEEP)
-                + tree(880, 1000, 0.9, GREEN, GREEN_DEEP) + tree(150, 900, 0.8, GREEN_DEEP, GREEN_DEEP)
-                + tree(160, 520, 0.9, GREEN, GREEN_DEEP) + tree(880, 220, 0.8, GREEN, GREEN_DEEP)
-                + tree(190, 170, 0.7, GREEN_DEEP, GREEN_DEEP)
-                + flower(420, 1560, 1.0, PINK) + flower(870, 1380, 1.0, YELLOW) + flower(90, 1060, 0.9, PURPLE)
-                + flower(900, 760, 0.8, PINK) + flower(420, 140, 0.8, YELLOW))
-        pave, dash = "#f3dcb4", "#ffffff"
-    return (f'<rect x="0" y="0" width="1080" height="1920" fill="{base}"/>\n' + hills(hill) + road(pave, dash) + deco)
-
-
 # ---------------------------------------------------------------- patient selection rooms
 
 
-def room_hand():
+def room_hand(furniture):
     stripes = "".join(f'<rect x="{x}" y="0" width="60" height="1260" fill="#ffe6cc"/>\n' for x in range(30, 1080, 120))
     tiles = "".join(f'<rect x="{x}" y="{y}" width="120" height="120" fill="{ORANGE_PALE}"/>\n'
                     for y in range(1420, 1920, 120) for x in range(0 if (y // 120) % 2 else 120, 1080, 240))
@@ -479,22 +428,15 @@ def room_hand():
              f'<circle cx="860" cy="300" r="10" fill="{RED}"/>\n')
     sign = (f'<rect x="440" y="80" width="200" height="150" rx="30" fill="{WHITE}" stroke="{O}" stroke-width="12"/>\n'
             + plus(540, 155, 90, CROSS, 9))
-    plant = (f'<path d="M90 1380 Q60 1280 110 1230 M120 1380 Q130 1260 190 1220 M110 1380 Q70 1300 30 1290" '
-             f'fill="none" stroke="{O}" stroke-width="12" stroke-linecap="round"/>\n'
-             + "".join(f'<ellipse cx="{x}" cy="{y}" rx="36" ry="20" fill="{GREEN}" stroke="{O}" stroke-width="8" '
-                       f'transform="rotate({r},{x},{y})"/>\n'
-                       for x, y, r in ((110, 1226, -40), (194, 1220, 20), (34, 1288, 10), (160, 1290, -20)))
-             + f'<path d="M50 1360 H180 L166 1470 Q164 1480 154 1480 H76 Q66 1480 64 1470 Z" fill="{RED}" '
-               f'stroke="{O}" stroke-width="10" stroke-linejoin="round"/>\n')
     return (f'<rect x="0" y="0" width="1080" height="1920" fill="{ORANGE_PALE}"/>\n' + stripes
             + f'<rect x="-10" y="1200" width="1100" height="60" fill="{ORANGE}" stroke="{O}" stroke-width="10"/>\n'
             + f'<rect x="-10" y="1260" width="1100" height="150" fill="#ffc48a"/>\n'
             + f'<rect x="-10" y="1404" width="1100" height="530" fill="#fff1e0" stroke="{O}" stroke-width="10"/>\n'
-            + tiles + window + clock + sign + plant
+            + tiles + window + clock + sign + furniture
             + f'<path d="M-10 1410 H1090" stroke="{O}" stroke-width="10"/>\n')
 
 
-def room_foot():
+def room_foot(furniture):
     dots = "".join(f'<circle cx="{x + (60 if (y // 150) % 2 else 0)}" cy="{y}" r="18" fill="#ffffff" opacity="0.45"/>\n'
                    for y in range(80, 1200, 150) for x in range(60, 1080, 120))
     planks = "".join(f'<path d="M-10 {y} H1090" stroke="{BROWN}" stroke-width="6" opacity="0.5"/>\n'
@@ -513,24 +455,20 @@ def room_foot():
     rug = (f'<ellipse cx="540" cy="1680" rx="460" ry="150" fill="{GREEN}" stroke="{O}" stroke-width="12"/>\n'
            f'<ellipse cx="540" cy="1680" rx="380" ry="110" fill="none" stroke="#ffffff" stroke-width="12" '
            f'stroke-dasharray="36 26" opacity="0.8"/>\n')
-    plant = (f'<path d="M960 1390 Q940 1270 990 1220 M980 1390 Q1010 1290 1060 1260" fill="none" stroke="{O}" '
-             f'stroke-width="12" stroke-linecap="round"/>\n'
-             + "".join(f'<ellipse cx="{x}" cy="{y}" rx="36" ry="20" fill="{GREEN_DEEP}" stroke="{O}" stroke-width="8" '
-                       f'transform="rotate({r},{x},{y})"/>\n' for x, y, r in ((990, 1216, -40), (1060, 1256, 20)))
-             + f'<path d="M910 1360 H1040 L1026 1470 Q1024 1480 1014 1480 H936 Q926 1480 924 1470 Z" '
-               f'fill="{YELLOW}" stroke="{O}" stroke-width="10" stroke-linejoin="round"/>\n')
     return (f'<rect x="0" y="0" width="1080" height="1920" fill="{GREEN_PALE}"/>\n' + dots
             + f'<rect x="-10" y="1200" width="1100" height="60" fill="{GREEN}" stroke="{O}" stroke-width="10"/>\n'
             + f'<rect x="-10" y="1260" width="1100" height="150" fill="#8fe2b0"/>\n'
             + f'<rect x="-10" y="1404" width="1100" height="530" fill="#f3dcb4" stroke="{O}" stroke-width="10"/>\n'
-            + planks + rug + lamp + poster1 + poster2 + plant)
+            + planks + rug + lamp + poster1 + poster2 + furniture)
 
 
 def build_scenes():
-    for game in ("ear", "hand", "foot"):
-        write(f"{game}/map_background", 1080, 1920, map_background(game))
-    write("hand/hospital_select_background", 1080, 1920, room_hand())
-    write("foot/select_background", 1080, 1920, room_foot())
+    import places_art  # it draws with this module's pieces
+    write("ear/map_background", 1080, 1920, places_art.map_ear())
+    write("hand/map_background", 1080, 1920, places_art.map_hand())
+    write("foot/map_background", 1080, 1920, places_art.map_foot())
+    write("hand/hospital_select_background", 1080, 1920, room_hand(places_art.room_hand_furniture()))
+    write("foot/select_background", 1080, 1920, room_foot(places_art.room_foot_furniture()))
 
 
 def build():
