@@ -21,8 +21,8 @@ bool lockShown(SelectWorld& w, int i) {
 }
 
 // Each visible picture below `card` that reaches out of the card's own rectangle, as "Path (x0 y0 x1 y1)" in
-// the card's units.
-std::vector<std::string> picturesOutside(Node& card) {
+// the card's units, and each visible one without a picture (drawn as a plain panel).
+std::vector<std::string> cardPictureFaults(Node& card) {
     std::vector<std::string> out;
     const Vec2 half = card.rectSize() * 0.5f;
     auto walk = [&](auto& self, Node& n) -> void {
@@ -30,6 +30,7 @@ std::vector<std::string> picturesOutside(Node& card) {
         for (const auto& child : n.children()) self(self, *child);
         const Image* image = n.get<Image>();
         if (&n == &card || !image || !image->enabled() || image->color.a <= 0) return;
+        if (image->sprite.name.empty()) out.push_back(n.path() + " has no picture");
         Vec2 lo = n.rectMin(), hi = lo + n.rectSize();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
@@ -110,7 +111,7 @@ TEST(LevelSelectLocks, ALockedCardShakesWithEveryPictureInsideTheCard) {
     float biggestPadlock = 0;
     for (int frame = 0; frame < 40; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(picturesOutside(*locked), std::vector<std::string>{});
+        EXPECT_EQ(cardPictureFaults(*locked), std::vector<std::string>{});
         biggestPadlock = std::max(biggestPadlock, w.at(card(1) + "/LockImage/Klapa")->localScale().x);
         w.run(kFrame);
     }
