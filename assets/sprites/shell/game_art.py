@@ -1,4 +1,5 @@
-"""Per-game art: title pictures, backgrounds, splash badges, loading bars, hub buttons, map scenes."""
+"""Per-game art: title pictures, backgrounds, splash badges, loading bars, hub buttons, waiting rooms (the maps
+and the rooms' furniture are in places_art)."""
 from svgkit import (BLUE, BLUE_DEEP, BLUE_PALE, BROWN, BROWN_DEEP, CREAM, CROSS, GREEN, GREEN_DEEP, GREEN_PALE,
                     GREY, GREY_DEEP, MINT, MINT_DEEP, MINT_PALE, O, ORANGE, ORANGE_DEEP, ORANGE_PALE, PINK,
                     PINK_PALE, PURPLE, PURPLE_DEEP, PURPLE_PALE, RED, SKIN, SKIN_SHADE, WHITE, YELLOW,

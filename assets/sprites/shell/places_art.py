@@ -10,8 +10,7 @@ import math
 from game_art import cloud, flower, house, mushroom, note, pond, tree
 from svgkit import (BLUE, BLUE_DEEP, BLUE_PALE, BROWN, BROWN_DEEP, CREAM, CROSS, GREEN, GREEN_DEEP, GREEN_PALE,
                     GREY, GREY_DEEP, O, ORANGE, ORANGE_DEEP, ORANGE_PALE, PINK, PINK_PALE, PURPLE, PURPLE_DEEP,
-                    PURPLE_PALE, RED, RED_DEEP, WHITE, YELLOW, YELLOW_DEEP, YELLOW_PALE, g, heart_path, plus,
-                    shine, sparkle, star)
+                    PURPLE_PALE, RED, WHITE, YELLOW, YELLOW_PALE, g, heart_path, plus, sparkle, star)
 
 PLAY = (540, 1000)
 
@@ -59,10 +58,6 @@ def clinic(cx, base, wall, roof, sign):
     out += circle(cx - 14, base - 64, 6, O, 0) + circle(cx + 14, base - 64, 6, O, 0)
     out += circle(cx, base - 268, 46, "#ffffff", 10) + sign(cx, base - 268)
     return out
-
-
-def sign_cross(cx, cy):
-    return plus(cx, cy, 60, CROSS, 7)
 
 
 def sign_ear(cx, cy):
