@@ -144,6 +144,7 @@ bool Runtime::start() {
 void Runtime::frame(double dt) {
     http_->poll();
     world_->step(dt);
+    platform_->deliverDue(world_->wallClock().now());
 }
 
 void Runtime::render() {

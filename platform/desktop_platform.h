@@ -31,6 +31,11 @@ public:
     void showToast(const std::string& text, double seconds = 2.5) override;
     void scheduleNotification(int id, const std::string& title, const std::string& text, LocalDateTime fireAt) override;
     void cancelNotification(int id) override;
+    bool notificationsAllowed() const override { return notificationsAllowed_; }
+    void setNotificationsAllowed(bool allowed) override;  // kept in permissions.json in the data folder
+    // Shows the reminders whose time has come when reminders are allowed, drops them unseen otherwise; the
+    // frame loop calls it. Returns the ones shown.
+    std::vector<PendingNotification> deliverDue(const LocalDateTime& now);
     std::string galleryFolder() const override;
     std::string applicationId() const override { return options_.settings.applicationId; }
     const Settings& settings() const override { return options_.settings; }
@@ -56,12 +61,16 @@ public:
     bool headless() const { return options_.headless; }
 
 private:
+    std::filesystem::path permissionsFile() const;
+    void loadPermissions();
+
     World& world_;
     DesktopPlatformOptions options_;
     NotificationStore notifications_;
     std::vector<std::string> opened_;
     std::optional<Resolution> resolution_;
     bool awake_ = false;
+    bool notificationsAllowed_ = false;
     std::unique_ptr<Toast> toast_;
 };
 

@@ -79,6 +79,17 @@ bool NotificationStore::cancel(int id) {
     return removed > 0;
 }
 
+std::vector<PendingNotification> NotificationStore::takeDue(const LocalDateTime& now) {
+    std::vector<PendingNotification> due;
+    int64_t t = now.toSeconds();
+    for (auto& n : pending_)
+        if (n.fireAt.toSeconds() <= t) due.push_back(n);
+    if (due.empty()) return due;
+    std::erase_if(pending_, [t](const PendingNotification& n) { return n.fireAt.toSeconds() <= t; });
+    write();
+    return due;
+}
+
 void NotificationStore::write() const {
     if (file_.empty()) return;
     // Written beside and renamed over, so a crash leaves the old list or the new one.

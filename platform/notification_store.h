@@ -27,6 +27,8 @@ public:
     // Replaces a pending one with the same id.
     void schedule(PendingNotification n);
     bool cancel(int id);  // false when none had that id
+    // Takes out the ones whose time has come (fireAt at or before now), in the order they were scheduled.
+    std::vector<PendingNotification> takeDue(const LocalDateTime& now);
     const std::vector<PendingNotification>& pending() const { return pending_; }
     const std::filesystem::path& file() const { return file_; }
 

@@ -2,6 +2,7 @@
 // What differs per device. Game code reaches the device only through this interface:
 //   if (auto* p = tw::Platform::of(world)) p->openUrl("market://details?id=" + p->applicationId());
 #include <string>
+#include <string_view>
 
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
@@ -16,8 +17,8 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Web links and store pages ("http", "https", "market", "bazaar", "myket"); other schemes are refused with a log
-    // line.
+    // Web links and store pages ("http", "https", "market", "bazaar", "myket"); anything isOpenableUrl refuses
+    // is refused with a log line. Game code asks the grown-up gate first (game/meta/grown_up_gate.h).
     virtual void openUrl(const std::string& url) = 0;
     // A short message over the game, gone after about `seconds`.
     virtual void showToast(const std::string& text, double seconds = 2.5) = 0;
@@ -25,6 +26,11 @@ public:
     virtual void scheduleNotification(int id, const std::string& title, const std::string& text,
                                       LocalDateTime fireAt) = 0;
     virtual void cancelNotification(int id) = 0;
+    // Reminders are kept as scheduled, but the device shows one only once a grown-up allowed reminders (the way
+    // Android 13 asks for its notification permission); until then a due reminder is dropped unseen. The
+    // answer outlives the run; nothing is allowed before it is asked.
+    virtual bool notificationsAllowed() const = 0;
+    virtual void setNotificationsAllowed(bool allowed) = 0;
     // Folder of the photo gallery, ending in '/' so that a directory name can be appended; "" when there is none.
     virtual std::string galleryFolder() const = 0;
     virtual std::string applicationId() const = 0;
@@ -48,8 +54,15 @@ public:
     static Platform* of(const World& world) { return world.platform(); }
 };
 
-// True for the link schemes a game may hand to openUrl.
+// An Android package name: two or more dot-separated segments, each a letter followed by letters, digits or
+// underscores ("com.tumbleward.kids"); at most 255 characters.
+bool isPackageName(std::string_view id);
+// True for the links a game may hand to openUrl: "http" or "https" with a host name (no user name or password,
+// nothing a shell would read specially), or a store page "market://", "bazaar://" or "myket://" followed by
+// "details?id=" and a package name.
 bool isOpenableUrl(const std::string& url);
+// The text with control characters (and backslashes) written as escapes, so a logged text stays on its line.
+std::string escapeForLog(std::string_view text);
 // The address without user name and password, for logs.
 std::string redactUrl(const std::string& url);
 

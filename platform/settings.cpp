@@ -80,6 +80,12 @@ const std::vector<Key>& keys() {
              &Settings::logLevel,
              [](const std::string& v) { return v == "debug" || v == "info" || v == "warning" || v == "error"; },
              "\"debug\", \"info\", \"warning\" or \"error\"")},
+        {"grownUpGate",
+         [](Settings& s, const nlohmann::json& j) -> std::string {
+             if (!j.is_boolean()) return "expected true or false";
+             s.grownUpGate = j.get<bool>();
+             return {};
+         }},
     };
     return k;
 }

@@ -18,6 +18,7 @@ public:
     std::string partnerMarker;            // marker text the cross-promotion answers are checked for
     double httpTimeout = 10;              // seconds for one request
     std::string logLevel = "info";        // lowest level printed: "debug", "info", "warning" or "error"
+    bool grownUpGate = true;              // links out and reminders wait for a grown-up's answer; false skips it
 
     // Reads the JSON object in `text` over the defaults. A malformed document is logged and gives the defaults;
     // an unknown key or a value of the wrong kind or out of range is logged and ignored, the other keys are

@@ -8,6 +8,7 @@
 #include "engine/store/kv_store.h"
 #include "engine/ui/image.h"
 #include "game/meta/connect_button.h"
+#include "game/meta/grown_up_gate.h"
 #include "game/meta/popups.h"
 #include "game/meta/store_link.h"
 #include "game/shell/name_uses.h"
@@ -103,9 +104,14 @@ Task Rate::starSequence(int number) {
             log::error("Rate: no picture for star ", n);
     }
     bool liked = number >= 4;
-    if (liked) {
-        Platform* p = Platform::of(world());
-        if (p && !url().empty()) p->openUrl(url());
+    if (liked && !url().empty()) {
+        // The store step waits for a grown-up; the prompt closes as it always does meanwhile.
+        GrownUpGate::ask(
+            world(),
+            [&w = world(), link = url()] {
+                if (Platform* p = Platform::of(w)) p->openUrl(link);
+            },
+            "the store page");
     }
     co_await wait(kCloseDelaySeconds);
     hideRateMenu(node());

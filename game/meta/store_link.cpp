@@ -2,29 +2,10 @@
 
 #include "engine/core/log.h"
 #include "game/variants/variant_table.h"
+#include "platform/platform.h"
 
 namespace tw::game {
-namespace {
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
-
-bool isValidPackageName(std::string_view id) {
-    if (id.empty() || id.size() > 255) return false;
-    int segments = 0;
-    size_t start = 0;
-    while (start <= id.size()) {
-        size_t end = id.find('.', start);
-        if (end == std::string_view::npos) end = id.size();
-        std::string_view seg = id.substr(start, end - start);
-        if (seg.empty() || !letter(seg[0])) return false;
-        for (char c : seg)
-            if (!letter(c) && !digit(c) && c != '_') return false;
-        ++segments;
-        start = end + 1;
-    }
-    return segments >= 2;
-}
+bool isValidPackageName(std::string_view id) { return isPackageName(id); }
 
 std::string storePageUrl(GameId game, std::string_view applicationId) {
     return std::string(variant(game).storeScheme) + std::string(applicationId);

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/meta/grown_up_gate.h"
 #include "game/shell/intro_loading.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/name_uses.h"
@@ -37,10 +38,16 @@ void AnimEvents::PlayButtonClickSound(bool playButtonSound) {
 }
 
 void AnimEvents::OpenUrl(std::string url) {
-    if (Platform* p = Platform::of(world()))
-        p->openUrl(url);
-    else
-        log::warn("AnimEvents: no platform to open ", redactUrl(url));
+    if (!Platform::of(world())) {
+        log::warn("AnimEvents: no platform to open ", escapeForLog(redactUrl(url)));
+        return;
+    }
+    GrownUpGate::ask(
+        world(),
+        [&w = world(), url] {
+            if (Platform* p = Platform::of(w)) p->openUrl(url);
+        },
+        "a link");
 }
 
 void AnimEvents::AddValueToThemometer() {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
+#include "game/meta/grown_up_gate.h"
 #include "game/meta/store_link.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
@@ -32,10 +33,16 @@ void MenuManager::RateButtonClicked() {
         log::error("Rate: application id '", id, "' is not a package name; no store page opened");
         return;
     }
-    if (Platform* platform = Platform::of(world()))
-        platform->openUrl(storePageUrl(game(), id));
-    else
+    if (!Platform::of(world())) {
         log::error("Rate: no platform to open the store page with");
+        return;
+    }
+    GrownUpGate::ask(
+        world(),
+        [&w = world(), link = storePageUrl(game(), id)] {
+            if (Platform* platform = Platform::of(w)) platform->openUrl(link);
+        },
+        "the store page");
 }
 
 void MenuManager::HomeButtonPressed() {

@@ -299,10 +299,18 @@ void SoundManager::makeMissingSources() {
     }
 }
 
+void SoundManager::setMusicOn(World& world, GameId game, bool on) {
+    soundState(world, game).musicOn = on ? 1 : 0;
+    if (KeyValueStore* store = world.store()) store->setInt(keys::kMusicOn, on ? 1 : 0);
+    if (SoundManager* manager = instance(world, game)) manager->muteSources(!soundOn(world, game));
+}
+
 void SoundManager::start() {
     World& w = world();
     if (node().destroyPending()) return;
     SoundState& st = soundState(w, game());
+    if (KeyValueStore* store = w.store(); store && store->hasKey(keys::kMusicOn))
+        st.musicOn = store->getInt(keys::kMusicOn) == 0 ? 0 : 1;
     const SoundAtStart rule = variant(game()).soundAtStart;
     if (rule == SoundAtStart::Stored) {
         KeyValueStore* store = w.store();
@@ -337,8 +345,11 @@ void SoundManager::sceneLoaded() {
 }
 
 void SoundManager::muteSources(bool mute) {
-    for (auto& child : node().children())
-        for (AudioSource* s : child->getAll<AudioSource>()) s->setMute(mute);
+    bool musicOff = soundState(world(), game()).musicOn == 0;
+    for (auto& child : node().children()) {
+        bool m = mute || (musicOff && child->name() == kMusic);
+        for (AudioSource* s : child->getAll<AudioSource>()) s->setMute(m);
+    }
 }
 
 void SoundManager::startFade(AudioSource& source, std::string_view name) {

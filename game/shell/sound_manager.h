@@ -33,6 +33,7 @@ class SoundManager;
 // A game's run-wide sound state: world.state<SoundState>(contextName(game)).
 struct SoundState {
     int soundOn = 1;                              // 1 on, 0 off; per game and per run, 1 when the program starts
+    int musicOn = 1;                              // the parents' corner can silence the tune alone ("MusicOn")
     Ref<SoundManager> instance;                   // the remembered manager; reads none once it is destroyed
     std::set<std::string, std::less<>> reported;  // problems already logged this run, logged once each
 };
@@ -84,6 +85,10 @@ public:
     // gives the button its pictures. soundButton: the menu's sound button; nullptr finds it under "Canvas".
     static void toggleSound(World& world, GameId game, Node* soundButton = nullptr);
     static bool soundOn(World& world, GameId game) { return soundState(world, game).soundOn == 1; }
+    // The tune alone, below the sound switch: off keeps "Music" muted whatever the switch says. Stored in
+    // "MusicOn" and read back by every game's manager at its start.
+    static void setMusicOn(World& world, GameId game, bool on);
+    static bool musicOn(World& world, GameId game) { return soundState(world, game).musicOn == 1; }
     // The same for code running on a node of a game's scene; a node of no game does nothing (logged once).
     static void playSound(const Node& from, std::string_view name);
     static void stopSound(const Node& from, std::string_view name);

@@ -12,6 +12,7 @@ inline constexpr const char* kCharacterPrefs = "Deca";                // text li
 inline constexpr const char* kAppStartedNumber = "appStartedNumber";  // int
 inline constexpr const char* kAlreadyRated = "alreadyRated";          // int 0/1
 inline constexpr const char* kSoundOn = "SoundOn";                    // int 0/1
+inline constexpr const char* kMusicOn = "MusicOn";                    // int 0/1, the parents' corner
 inline constexpr const char* kQuitTime = "VremeQuit";                 // date-time text
 inline constexpr const char* kLevelReward = "LevelReward";            // int
 inline constexpr const char* kSixDayCount = "SixDayCount";            // int

@@ -1,5 +1,6 @@
 #pragma once
-// A device for game tests that records what the game asks of it and grants every permission.
+// A device for game tests that records what the game asks of it and grants every permission but reminders,
+// which wait for a grown-up as on a phone.
 #include <string>
 #include <vector>
 
@@ -17,14 +18,18 @@ public:
     int width = 1080, height = 1920;
     std::vector<ResolutionRequest> resolutionRequests;
     std::vector<std::string> opened;
+    bool remindersAllowed = false;
+    tw::Settings settingsValue;  // a test may turn the grown-up gate off here
 
     void openUrl(const std::string& url) override { opened.push_back(url); }
     void showToast(const std::string&, double) override {}
     void scheduleNotification(int, const std::string&, const std::string&, tw::LocalDateTime) override {}
     void cancelNotification(int) override {}
+    bool notificationsAllowed() const override { return remindersAllowed; }
+    void setNotificationsAllowed(bool allowed) override { remindersAllowed = allowed; }
     std::string galleryFolder() const override { return {}; }
     std::string applicationId() const override { return "org.example.doctor"; }
-    const tw::Settings& settings() const override { return settings_; }
+    const tw::Settings& settings() const override { return settingsValue; }
     int screenWidth() const override { return width; }
     int screenHeight() const override { return height; }
     float screenDpi() const override { return 96; }
@@ -33,9 +38,6 @@ public:
     tw::PermissionState checkPermission(const std::string&) const override { return tw::PermissionState::Granted; }
     tw::PermissionState requestPermission(const std::string&) override { return tw::PermissionState::Granted; }
     void quit() override {}
-
-private:
-    tw::Settings settings_;
 };
 
 }  // namespace twtest

@@ -55,10 +55,19 @@ def icon(name):
                   f'stroke="#2b2d42" stroke-width="6" stroke-linejoin="round"/>\n')
     if name == "close":
         return outlined("M32 32 L88 88 M88 32 L32 88", WHITE, 18)
+    if name == "grownup":
+        # a grown-up holding a child's hand
+        return (f'<circle cx="42" cy="26" r="15" fill="{WHITE}" {sw}/>\n'
+                f'<path d="M22 58 Q22 46 34 46 H50 Q62 46 62 58 V104 Q62 110 56 110 H28 Q22 110 22 104 Z" '
+                f'fill="{WHITE}" {sw}/>\n'
+                f'<circle cx="88" cy="56" r="11" fill="{YELLOW}" {sw}/>\n'
+                f'<path d="M74 82 Q74 72 84 72 H92 Q102 72 102 82 V104 Q102 110 96 110 H80 Q74 110 74 104 Z" '
+                f'fill="{YELLOW}" {sw}/>\n'
+                + outlined("M60 80 Q68 86 76 82", WHITE, 7))
     raise KeyError(name)
 
 
-ICONS = ["play", "sound_on", "sound_off", "star", "exit", "home", "back", "next", "close", "video"]
+ICONS = ["play", "sound_on", "sound_off", "star", "exit", "home", "back", "next", "close", "video", "grownup"]
 
 
 def build_buttons():
@@ -71,13 +80,13 @@ def build_buttons():
         "sound_off": ("grey", "sound_off", 200), "rate": ("purple", "star", 200),
         "exit": ("red", "exit", 200), "home": ("orange", "home", 200), "back": ("blue", "back", 160),
         "close": ("red", "close", 140), "next": ("green", "next", 240),
-        "video": ("yellow", "video", 200),
+        "video": ("yellow", "video", 200), "grownup": ("grey", "grownup", 200),
     }
     for name, (colour, ic, size) in combos.items():
         s = size / 200
         body = circle_base(colour) + g(icon(ic), 40, 38)
         write(f"shell/button_{name}", size, size, g(body, s=s) if s != 1 else body)
-    for colour in ("green", "yellow", "blue"):
+    for colour in ("green", "yellow", "blue", "grey"):
         c, deep, pale = COLOURS[colour]
         write(f"shell/button_{colour}", 420, 150,
               f'<rect x="3" y="13" width="414" height="134" rx="67" fill="{O}"/>\n'

@@ -16,6 +16,7 @@
 #include "game/shell/menu_manager.h"
 #include "game/variants/store_keys.h"
 #include "meta_fixture.h"
+#include "support/grown_up_answer.h"
 #include "support/temp_dir.h"
 
 namespace tw::game {
@@ -71,6 +72,10 @@ TEST_F(RateTest, EachStarStoresTheAnswerAndOnlyHighStarsOpenTheStore) {
         for (int i = 0; i < n; ++i) shown[size_t(i)] = true;
         EXPECT_EQ(starsShown(), shown);
         bool liked = n >= 4;
+        // The store step waits for a grown-up.
+        EXPECT_EQ(t.platform->openedUrls().size(), openedBefore);
+        EXPECT_EQ(twtest::openGrownUpGate(t.world) != nullptr, liked);
+        if (liked) EXPECT_TRUE(twtest::answerGrownUpGate(t.world));
         ASSERT_EQ(t.platform->openedUrls().size(), openedBefore + (liked ? 1 : 0));
         if (liked) {
             EXPECT_EQ(t.platform->openedUrls().back(), "market://details?id=com.tumbleward.kids");
@@ -173,6 +178,8 @@ TEST_F(RateTest, EveryGameOpensItsStoreLink) {
         EXPECT_EQ(rate->rateURL, g.url);
         EXPECT_EQ(offeredOp(*rate, "ShowRateMenu") != nullptr, g.showRateMenu);
         tapStar(5);
+        ASSERT_TRUE(twtest::answerGrownUpGate(t.world));
+        ASSERT_FALSE(t.platform->openedUrls().empty());
         EXPECT_EQ(t.platform->openedUrls().back(), g.url);
     }
 }

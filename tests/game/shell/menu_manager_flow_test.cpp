@@ -4,6 +4,7 @@
 
 #include "game/meta/rate.h"
 #include "game/shell/menu_scene_fixture.h"
+#include "support/grown_up_answer.h"
 
 namespace tw::game::menutest {
 namespace {
@@ -194,9 +195,12 @@ TEST_F(MenuManagerTest, RateButtonOpensTheStorePageOfAWellFormedApplicationId) {
         size_t before = platform.openedUrls().size();
         log::Capture logs;
         m.RateButtonClicked();
+        EXPECT_EQ(platform.openedUrls().size(), before);  // nothing before a grown-up answered
+        EXPECT_EQ(twtest::openGrownUpGate(world) != nullptr, !c.opened.empty());
         if (c.opened.empty()) {
             EXPECT_EQ(platform.openedUrls().size(), before);
         } else {
+            ASSERT_TRUE(twtest::answerGrownUpGate(world));
             ASSERT_EQ(platform.openedUrls().size(), before + 1);
             EXPECT_EQ(platform.openedUrls().back(), c.opened);
         }

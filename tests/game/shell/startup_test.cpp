@@ -498,6 +498,7 @@ TEST_F(AnimEventsTest, TransparentPictureAndAnimatorSwitchOff) {
 }
 
 TEST_F(AnimEventsTest, OpenUrlGoesToThePlatform) {
+    platform.settingsValue.grownUpGate = false;  // a build without the gate; the gate's own tests ask it
     events(GameId::Hand).OpenUrl("https://example.org/more-games");
     events(GameId::Foot).OpenUrl("market://details?id=org.example.doctor");
     EXPECT_EQ(platform.opened,
