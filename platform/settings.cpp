@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "platform/platform.h"
 
 namespace tw {
 namespace {
@@ -41,14 +42,7 @@ std::function<std::string(Settings&, const nlohmann::json&)> text(std::string Se
 const std::vector<Key>& keys() {
     static const std::vector<Key> k = {
         {"applicationId", text(
-                              &Settings::applicationId,
-                              [](const std::string& v) {
-                                  if (v.empty() || v.size() > 200) return false;
-                                  for (char c : v)
-                                      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'))
-                                          return false;
-                                  return true;
-                              },
+                              &Settings::applicationId, [](const std::string& v) { return isPackageName(v); },
                               "a package name such as \"com.example.app\"")},
         {"storeFlavour", text(
                              &Settings::storeFlavour,

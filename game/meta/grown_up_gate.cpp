@@ -100,7 +100,7 @@ void GrownUpGate::open(std::function<void()> onPassed, std::string_view what) {
 
 void GrownUpGate::Press(int digit) {
     if (!onPassed_) return;
-    if (digit != question_.digits[answered_]) return shut("a wrong number");
+    if (digit != question_.digits[answered_]) return shut("answered with a wrong number");
     if (++answered_ < question_.digits.size()) return;
     // Closed before the action runs: the action may load a scene or ask again.
     std::function<void()> action = std::move(onPassed_);

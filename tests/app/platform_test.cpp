@@ -51,7 +51,13 @@ TEST(Settings, FileProblemsAreLoggedAndDefaultsKept) {
         {R"({"httpTimeout": "10"})", "'httpTimeout' expected", [](const tw::Settings&) {}},
         {R"({"applicationId": "com.x; rm -rf"})", "'applicationId' expected",
          [](const tw::Settings& s) { EXPECT_EQ(s.applicationId, "com.tumbleward.kids"); }},
+        {R"({"applicationId": "kids"})", "'applicationId' expected",
+         [](const tw::Settings& s) { EXPECT_EQ(s.applicationId, "com.tumbleward.kids"); }},
+        {R"({"applicationId": "com..kids"})", "'applicationId' expected", [](const tw::Settings&) {}},
         {R"({"adServiceHost": "evil host/x"})", "'adServiceHost' expected", [](const tw::Settings&) {}},
+        {R"({"grownUpGate": false})", "", [](const tw::Settings& s) { EXPECT_FALSE(s.grownUpGate); }},
+        {R"({"grownUpGate": "off"})", "'grownUpGate' expected true or false",
+         [](const tw::Settings& s) { EXPECT_TRUE(s.grownUpGate); }},
         // A number too large for a double costs its own key only, and the message names that key.
         {R"({"storeFlavour": "myket", "httpTimeout": 1e999, "applicationId": "com.ok"})",
          "'httpTimeout' holds a number too large",
@@ -144,10 +150,95 @@ TEST(Platform, OpenableUrls) {
         {"http://a\nb", false},
         {"example.org", false},
         {"", false},
+        // Store pages: only "details?id=" and a package name.
+        {"MARKET://details?id=com.a", true},
+        {"myket://details?id=ir.kids.doctor_2", true},
+        {"market://details?id=", false},
+        {"market://details?id=com", false},
+        {"market://details?id=com.1kids", false},
+        {"market://details?id=com..kids", false},
+        {"market://details?id=com.a;reboot", false},
+        {"bazaar://details?id=com.a$(id)", false},
+        {"market://details?id=com.a&referrer=x", false},
+        {"market://search?q=doctor", false},
+        // Web links: a host name, no user name or password, nothing a shell reads specially.
+        {"https://user:secret@example.org/", false},
+        {"https://user@example.org", false},
+        {"https://example.org/p?mail=a@b", true},
+        {"https://example.org:8080/x", true},
+        {"https://example.org:port/", false},
+        {"https://-example.org", false},
+        {"https://exa`mple.org", false},
+        {"https://example.org/a|b", false},
+        {"https://example.org/'x'", false},
+        {"https://example.org/\r\nOpen URL: x", false},
+        {"https://ex\xc3\xa4mple.org", false},
     };
     for (auto& c : cases) EXPECT_EQ(tw::isOpenableUrl(c.url), c.ok) << c.url;
     EXPECT_EQ(tw::redactUrl("https://me:secret@host/p?q"), "https://***@host/p?q");
     EXPECT_EQ(tw::redactUrl("https://host/p?mail=a@b"), "https://host/p?mail=a@b");
+}
+
+TEST(Platform, ARefusedLinkCannotForgeALogLine) {
+    tw::World world;
+    tw::DesktopPlatformOptions o;
+    o.headless = true;
+    tw::DesktopPlatform p(world, o);
+    tw::log::Capture cap;
+    p.openUrl("https://example.org/\r\nOpen URL: market://details?id=com.evil\x1b[2J\\");
+    EXPECT_TRUE(p.openedUrls().empty());
+    ASSERT_EQ(cap.lines().size(), 1u);
+    const std::string& line = cap.lines()[0];
+    EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
+    EXPECT_NE(line.find("example.org/\\r\\nOpen URL: market://details?id=com.evil\\x1b[2J\\\\"), std::string::npos)
+        << line;
+    EXPECT_EQ(tw::escapeForLog("tab\there\x7f"), "tab\\there\\x7f");
+}
+
+// Reminders are kept as scheduled; only a grown-up's allowing lets them show.
+TEST(Platform, RemindersShowOnlyOnceAllowedAndTheAnswerIsKept) {
+    twtest::TempDir tmp("tw-permission");
+    tw::World world;
+    tw::DesktopPlatformOptions o;
+    o.headless = true;
+    o.dataDir = tmp.path();
+    const tw::LocalDateTime at{2026, 1, 2, 10, 0, 0};
+    {
+        tw::DesktopPlatform p(world, o);
+        EXPECT_FALSE(p.notificationsAllowed());
+        p.scheduleNotification(11223310, "Tumbleward", "Come back!", at);
+        EXPECT_EQ(p.pendingNotifications().size(), 1u);  // scheduled as ever
+        tw::log::Capture cap;
+        EXPECT_TRUE(p.deliverDue(at.addSeconds(1)).empty());
+        EXPECT_TRUE(cap.contains("Notification 11223310 not shown"));
+        EXPECT_TRUE(p.pendingNotifications().empty());  // dropped unseen, as a phone does
+
+        p.setNotificationsAllowed(true);
+        p.scheduleNotification(11223310, "Tumbleward", "Come back!", at.addDays(1));
+        EXPECT_TRUE(p.deliverDue(at.addDays(1).addSeconds(-1)).empty());  // not yet due
+        ASSERT_EQ(p.pendingNotifications().size(), 1u);
+        auto shown = p.deliverDue(at.addDays(1));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Come back!");
+        EXPECT_TRUE(cap.contains("Notification 11223310 shown"));
+        EXPECT_TRUE(p.pendingNotifications().empty());
+    }
+    // The next run remembers the answer, and a withdrawn one too.
+    {
+        tw::DesktopPlatform again(world, o);
+        EXPECT_TRUE(again.notificationsAllowed());
+        again.setNotificationsAllowed(false);
+    }
+    EXPECT_FALSE(tw::DesktopPlatform(world, o).notificationsAllowed());
+
+    // A damaged answer allows nothing.
+    for (const char* text : {"{\"notifications\": 1}", "not json", "[]"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(tmp.path() / "permissions.json") << text;
+        tw::log::Capture cap;
+        EXPECT_FALSE(tw::DesktopPlatform(world, o).notificationsAllowed());
+        EXPECT_TRUE(cap.contains("is malformed"));
+    }
 }
 
 TEST(Platform, HeadlessRecordsLinksAndKeepsNotificationsInTheDataFolder) {
