@@ -137,20 +137,8 @@ void DesktopPlatform::setNotificationsAllowed(bool allowed) {
     log::info("Reminders ", allowed ? "allowed" : "not allowed", " by a grown-up");
     std::filesystem::path file = permissionsFile();
     if (file.empty()) return;
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"notifications", allowed}}.dump(2) << "\n";
-        out.flush();
-        if (!out) {
-            log::error("Permissions file '", file.string(), "' cannot be written; the answer holds for this run");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) log::error("Permissions file '", file.string(), "' cannot be replaced: ", ec.message());
+    if (!replaceFileText(file, nlohmann::json{{"notifications", allowed}}.dump(2) + "\n", "Permissions"))
+        log::error("Reminders: the answer holds for this run only");
 }
 
 std::vector<PendingNotification> DesktopPlatform::deliverDue(const LocalDateTime& now) {

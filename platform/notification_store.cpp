@@ -90,23 +90,27 @@ std::vector<PendingNotification> NotificationStore::takeDue(const LocalDateTime&
     return due;
 }
 
-void NotificationStore::write() const {
-    if (file_.empty()) return;
-    // Written beside and renamed over, so a crash leaves the old list or the new one.
-    std::filesystem::path tmp = file_;
+bool replaceFileText(const std::filesystem::path& file, const std::string& text, std::string_view what) {
+    // Written beside and renamed over, so a crash leaves the old text or the new one.
+    std::filesystem::path tmp = file;
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << serialize(pending_);
+        out << text;
         out.flush();
         if (!out) {
-            log::error("Notifications file '", file_.string(), "' cannot be written");
-            return;
+            log::error(what, " file '", file.string(), "' cannot be written");
+            return false;
         }
     }
     std::error_code ec;
-    std::filesystem::rename(tmp, file_, ec);
-    if (ec) log::error("Notifications file '", file_.string(), "' cannot be replaced: ", ec.message());
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) log::error(what, " file '", file.string(), "' cannot be replaced: ", ec.message());
+    return !ec;
+}
+
+void NotificationStore::write() const {
+    if (!file_.empty()) replaceFileText(file_, serialize(pending_), "Notifications");
 }
 
 }  // namespace tw

@@ -19,6 +19,10 @@ struct PendingNotification {
     bool operator==(const PendingNotification&) const = default;
 };
 
+// Writes `text` to a file beside `file` and renames it over, so a crash leaves the old text or the new one.
+// False (logged, naming the file as `what` "... file") when it cannot be written.
+bool replaceFileText(const std::filesystem::path& file, const std::string& text, std::string_view what);
+
 class NotificationStore {
 public:
     // An empty path keeps everything in memory.
