@@ -218,9 +218,17 @@ void DesktopPlatform::keepScreenAwake(bool on) {
         SDL_EnableScreenSaver();
 }
 
-PermissionState DesktopPlatform::checkPermission(const std::string&) const { return PermissionState::Granted; }
+PermissionState DesktopPlatform::checkPermission(const std::string& name) const {
+    if (name == kNotificationPermission)
+        return notificationsAllowed_ ? PermissionState::Granted : PermissionState::ShouldAsk;
+    return PermissionState::Granted;
+}
 
 PermissionState DesktopPlatform::requestPermission(const std::string& name) {
+    if (name == kNotificationPermission) {
+        log::info("Permission ", name, " waits for a grown-up in the parents' corner");
+        return checkPermission(name);
+    }
     log::info("Permission ", name, " granted (desktop)");
     return PermissionState::Granted;
 }

@@ -13,6 +13,10 @@ class Settings;
 
 enum class PermissionState { Denied, Granted, ShouldAsk };
 
+// The runtime permission behind notificationsAllowed(); requestPermission never grants it by itself, only the
+// parents' corner does.
+inline constexpr const char* kNotificationPermission = "android.permission.POST_NOTIFICATIONS";
+
 class Platform {
 public:
     virtual ~Platform() = default;

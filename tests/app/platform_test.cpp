@@ -206,6 +206,8 @@ TEST(Platform, RemindersShowOnlyOnceAllowedAndTheAnswerIsKept) {
     {
         tw::DesktopPlatform p(world, o);
         EXPECT_FALSE(p.notificationsAllowed());
+        EXPECT_EQ(p.requestPermission(tw::kNotificationPermission), tw::PermissionState::ShouldAsk);
+        EXPECT_FALSE(p.notificationsAllowed()) << "only the parents' corner allows reminders";
         p.scheduleNotification(11223310, "Tumbleward", "Come back!", at);
         EXPECT_EQ(p.pendingNotifications().size(), 1u);  // scheduled as ever
         tw::log::Capture cap;
@@ -227,6 +229,7 @@ TEST(Platform, RemindersShowOnlyOnceAllowedAndTheAnswerIsKept) {
     {
         tw::DesktopPlatform again(world, o);
         EXPECT_TRUE(again.notificationsAllowed());
+        EXPECT_EQ(again.checkPermission(tw::kNotificationPermission), tw::PermissionState::Granted);
         again.setNotificationsAllowed(false);
     }
     EXPECT_FALSE(tw::DesktopPlatform(world, o).notificationsAllowed());

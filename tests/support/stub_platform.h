@@ -35,8 +35,12 @@ public:
     float screenDpi() const override { return 96; }
     void setScreenResolution(int w, int h, bool full) override { resolutionRequests.push_back({w, h, full}); }
     void keepScreenAwake(bool) override {}
-    tw::PermissionState checkPermission(const std::string&) const override { return tw::PermissionState::Granted; }
-    tw::PermissionState requestPermission(const std::string&) override { return tw::PermissionState::Granted; }
+    tw::PermissionState checkPermission(const std::string& name) const override {
+        if (name == tw::kNotificationPermission)
+            return remindersAllowed ? tw::PermissionState::Granted : tw::PermissionState::ShouldAsk;
+        return tw::PermissionState::Granted;
+    }
+    tw::PermissionState requestPermission(const std::string& name) override { return checkPermission(name); }
     void quit() override {}
 };
 

@@ -274,6 +274,29 @@ TEST_F(SoundManagerTest, ToggleMutesEverySourceAndStoresTheSwitch) {
     EXPECT_TRUE(playing(GameId::Hospital, "Music"));
 }
 
+// The parents' corner silences the tune alone; the sound switch neither brings it back nor loses it.
+TEST_F(SoundManagerTest, MusicOffKeepsTheTuneMutedThroughTheSwitchAndTheNextStart) {
+    SoundManager& m = enter(GameId::Dentist);
+    SoundManager::setMusicOn(world, GameId::Dentist, false);
+    EXPECT_EQ(store->getInt(keys::kMusicOn, -1), 0);
+    EXPECT_TRUE(m.source("Music")->mute);
+    EXPECT_FALSE(m.source("ButtonClick")->mute);
+    for (int flip = 0; flip < 2; ++flip) SoundManager::toggleSound(world, GameId::Dentist);
+    EXPECT_TRUE(SoundManager::soundOn(world, GameId::Dentist));
+    EXPECT_TRUE(m.source("Music")->mute);
+    EXPECT_FALSE(m.source("ButtonClick")->mute);
+
+    // Another game's manager reads the stored answer at its start.
+    world.resetState<SoundState>(std::string(contextName(GameId::Hospital)));
+    SoundManager& hospital = enter(GameId::Hospital);
+    EXPECT_FALSE(SoundManager::musicOn(world, GameId::Hospital));
+    EXPECT_TRUE(hospital.source("Music")->mute);
+
+    SoundManager::setMusicOn(world, GameId::Hospital, true);
+    EXPECT_FALSE(hospital.source("Music")->mute);
+    EXPECT_EQ(store->getInt(keys::kMusicOn, -1), 1);
+}
+
 TEST_F(SoundManagerTest, ToggleGivesTheButtonItsPictures) {
     struct Case {
         GameId game;
