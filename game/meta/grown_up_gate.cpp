@@ -83,6 +83,10 @@ void GrownUpGate::awake() {
         log::warn("Grown-up gate: no close button '", kCloseButton, "'");
 }
 
+void GrownUpGate::update() {
+    if (world().input().backPressed()) Close();
+}
+
 void GrownUpGate::open(std::function<void()> onPassed, std::string_view what) {
     if (onPassed_) log::info("Grown-up gate: a newer question replaces the one for ", what_);
     onPassed_ = std::move(onPassed);

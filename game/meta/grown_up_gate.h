@@ -52,6 +52,7 @@ public:
     static bool required(const World& world);  // the settings keep the gate (also without a platform)
 
     void awake() override;
+    void update() override;  // the back key closes the gate like its close button
 
     void open(std::function<void()> onPassed, std::string_view what);
     bool isOpen() const { return node().activeSelf() && static_cast<bool>(onPassed_); }

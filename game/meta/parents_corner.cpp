@@ -45,6 +45,10 @@ void ParentsCorner::awake() {
             log::error("Parents' corner: no button '", p.path, "' below '", node().path(), "'");
 }
 
+void ParentsCorner::update() {
+    if (world().input().backPressed()) Close();
+}
+
 void ParentsCorner::AskToOpen() {
     ComponentRef self(this);
     GrownUpGate::ask(

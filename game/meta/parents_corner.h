@@ -24,6 +24,7 @@ public:
     static void describe(TypeBuilder<ParentsCorner>& t);
 
     void awake() override;
+    void update() override;  // the back key closes the corner
 
     // The grown-up button: the gate first, then the corner.
     void AskToOpen();

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(GateTest, OnlyTheNumbersInTheirOrderRunTheActionAndOnlyOnce) {
-    enum Step { Right, Wrong, Close };
+    enum Step { Right, Wrong, Close, Back };
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -52,6 +52,7 @@ TEST_F(GateTest, OnlyTheNumbersInTheirOrderRunTheActionAndOnlyOnce) {
         {"a wrong first number", {Wrong}, 0},
         {"a wrong last number", {Right, Right, Wrong}, 0},
         {"the close button", {Right, Close}, 0},
+        {"the back key", {Right, Back}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +65,9 @@ TEST_F(GateTest, OnlyTheNumbersInTheirOrderRunTheActionAndOnlyOnce) {
         for (Step s : c.steps) {
             if (s == Close) {
                 findNamed(g->node(), "CloseButton")->get<Button>()->click();
+            } else if (s == Back) {
+                t.world.input().pushBack();
+                t.run(t.kFrame);
             } else {
                 int d = q.digits[next];
                 press(s == Right ? d : wrong(d));
@@ -229,6 +233,12 @@ TEST_F(ParentsCornerTest, OpensOnlyBehindTheGate) {
     EXPECT_TRUE(shown());
     tap(ParentsCorner::kCloseButton);
     EXPECT_FALSE(shown());
+
+    corner->AskToOpen();
+    ASSERT_TRUE(twtest::answerGrownUpGate(t.world));
+    t.world.input().pushBack();
+    t.run(t.kFrame);
+    EXPECT_FALSE(shown()) << "the back key closes the corner";
 }
 
 TEST_F(ParentsCornerTest, AllowingRemindersLetsThemShow) {
