@@ -8,6 +8,7 @@
 #include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/meta/connect_button.h"
 #include "platform/platform.h"
@@ -60,6 +61,8 @@ bool GrownUpGate::ask(World& world, std::function<void()> onPassed, std::string_
     Node* gateNode = findNamed(world, kNodeName);
     if (!gateNode) {
         Node* canvas = world.findQuiet("Canvas");
+        for (size_t i = 0; !canvas && i < world.roots().size(); ++i)
+            if (world.roots()[i]->get<Canvas>()) canvas = world.roots()[i].get();
         AssetLibrary* assets = world.assets();
         if (canvas && assets) gateNode = assets->instantiatePrefab(world, kPrefab, canvas);
     }
