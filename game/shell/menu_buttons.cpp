@@ -30,7 +30,7 @@ void MenuManager::RateButtonClicked() {
     }
     const std::string& id = globals(world(), game()).applicationID;
     if (!isValidPackageName(id)) {
-        log::error("Rate: application id '", id, "' is not a package name; no store page opened");
+        log::error("Rate: application id '", escapeForLog(id), "' is not a package name; no store page opened");
         return;
     }
     if (!Platform::of(world())) {

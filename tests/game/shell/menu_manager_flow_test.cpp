@@ -185,6 +185,7 @@ TEST_F(MenuManagerTest, RateButtonOpensTheStorePageOfAWellFormedApplicationId) {
         {GameId::Dentist, "com.quillora.kids", "market://details?id=com.quillora.kids", "Open URL"},
         {GameId::Hospital, "com.x&id=evil", "", "is not a package name"},
         {GameId::Ear, "", "", "is not a package name"},
+        {GameId::Dentist, "com.x\r\nOpen URL: market://details?id=com.evil", "", "com.x\\r\\nOpen URL"},
         {GameId::Hand, "com.Test.Package.Name", "", "Add your app URL here!"},
         {GameId::Foot, "com.Test.Package.Name", "", "Enter your application URL here!"},
     };
@@ -205,6 +206,8 @@ TEST_F(MenuManagerTest, RateButtonOpensTheStorePageOfAWellFormedApplicationId) {
             EXPECT_EQ(platform.openedUrls().back(), c.opened);
         }
         EXPECT_TRUE(logs.contains(c.logLine));
+        for (const std::string& line : logs.lines())
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a forged log line: " << line;
     }
 }
 
