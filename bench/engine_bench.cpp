@@ -27,6 +27,8 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/contacts.h"
 #include "engine/render/scene_walk.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -250,6 +252,41 @@ void BM_SceneLoad(benchmark::State& state) {
     for (auto _ : state) r.world.loadSceneNow("BenchScene");
 }
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One contact step among 300 boxes (a fifth of them triggers, as tools and spots are) under rotated and
+// scaled groups four levels deep, a few of them touching.
+struct ContactRig {
+    tw::World world;
+    ContactRig() {
+        tw::Node* chain = &world.createNode("Root");
+        for (int d = 0; d < 3; ++d) {
+            chain = &world.createNode("Level" + std::to_string(d), chain);
+            chain->setLocalScale({1.1f, 0.9f, 1});
+            chain->setLocalRotation(3);
+        }
+        for (int g = 0; g < 10; ++g) {
+            tw::Node& group = world.createNode("G" + std::to_string(g), chain);
+            group.setLocalPosition({float(g % 5) * 12, float(g / 5) * 12, 0});
+            group.setLocalRotation(float(g) * 7);
+            for (int i = 0; i < 30; ++i) {
+                tw::Node& n = world.createNode("B" + std::to_string(i), &group);
+                n.setLocalPosition({float(i % 6) * 1.9f, float(i / 6) * 1.9f, 0});
+                n.setLocalRotation(float(i) * 11);
+                auto& box = n.add<tw::BoxCollider>();
+                box.size = {1.5f, 1.2f};
+                box.isTrigger = i % 5 == 0;
+            }
+        }
+        world.step(1.0 / 60);
+    }
+};
+
+void BM_ContactStep(benchmark::State& state) {
+    ContactRig r;
+    for (auto _ : state) r.world.contacts().step(r.world);
+    state.counters["contacts"] = double(r.world.contacts().contactCount());
+}
+BENCHMARK(BM_ContactStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 long peakRssKb() {
     rusage u{};

@@ -1,6 +1,7 @@
 #include "engine/physics/contacts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
@@ -104,6 +105,78 @@ void ContactSystem::componentDisabled(Component& c) {
     }
 }
 
+namespace {
+// Below this gap two boxes' bounds may still meet after rounding, so the pair goes to the exact test.
+float slack(const ContactSystem::Bounds& b) {
+    float m = std::max(std::max(std::abs(b.minX), std::abs(b.maxX)), std::max(std::abs(b.minY), std::abs(b.maxY)));
+    return m * 1e-3f + 1e-6f;
+}
+}  // namespace
+
+void ContactSystem::gatherBounds() {
+    bounds_.clear();
+    for (BoxCollider* c : active_) {
+        Bounds b;
+        b.corners = c->worldCorners();
+        const auto& q = b.corners;
+        b.minX = b.maxX = q[0].x;
+        b.minY = b.maxY = q[0].y;
+        bool finite = true;
+        for (auto& p : q) {
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+            b.minX = std::min(b.minX, p.x);
+            b.maxX = std::max(b.maxX, p.x);
+            b.minY = std::min(b.minY, p.y);
+            b.maxY = std::max(b.maxY, p.y);
+        }
+        // The quad test only looks along the boxes' own edge normals. Against a box of some width that finds
+        // every gap wider than the slack; a point, a line or a sliver (edges almost parallel) against another
+        // can overlap there without meeting, and such pairs keep that answer by skipping the bounds test.
+        Vec2 e0 = q[1] - q[0], e1 = q[2] - q[1];
+        float cross = e0.x * e1.y - e0.y * e1.x;
+        b.finite = finite;
+        b.solid = finite && std::abs(cross) >= 0.05f * std::sqrt(e0.dot(e0) * e1.dot(e1)) && cross != 0;
+        float s = finite ? slack(b) : 0;
+        b.minX -= s;
+        b.maxX += s;
+        b.minY -= s;
+        b.maxY += s;
+        bounds_.push_back(b);
+    }
+}
+
+// Pairs (i < j, indices into active_) whose bounds meet, in the order of a loop over i then j.
+void ContactSystem::candidatePairs() {
+    candidates_.clear();
+    order_.clear();
+    flat_.clear();
+    for (uint32_t i = 0; i < bounds_.size(); ++i) (bounds_[i].solid ? order_ : flat_).push_back(i);
+    // Sort and sweep along x over the boxes with area.
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        return bounds_[a].minX != bounds_[b].minX ? bounds_[a].minX < bounds_[b].minX : a < b;
+    });
+    for (size_t k = 0; k < order_.size(); ++k) {
+        const Bounds& a = bounds_[order_[k]];
+        for (size_t l = k + 1; l < order_.size(); ++l) {
+            const Bounds& b = bounds_[order_[l]];
+            if (b.minX > a.maxX) break;
+            if (b.minY > a.maxY || a.minY > b.maxY) continue;
+            candidates_.push_back({std::min(order_[k], order_[l]), std::max(order_[k], order_[l])});
+        }
+    }
+    // A box without area: the bounds test against boxes with area, none among themselves.
+    auto meet = [](const Bounds& a, const Bounds& b) {
+        return !(b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY);
+    };
+    for (size_t k = 0; k < flat_.size(); ++k) {
+        uint32_t f = flat_[k];
+        for (uint32_t o : order_)
+            if (!bounds_[f].finite || meet(bounds_[f], bounds_[o])) candidates_.push_back({std::min(f, o), std::max(f, o)});
+        for (size_t l = k + 1; l < flat_.size(); ++l) candidates_.push_back({f, flat_[l]});
+    }
+    std::sort(candidates_.begin(), candidates_.end());
+}
+
 void ContactSystem::step(World&) {
     active_.clear();
     std::erase_if(colliders_, [](const ComponentRef& r) { return !r.get(); });
@@ -111,17 +184,19 @@ void ContactSystem::step(World&) {
         auto* c = static_cast<BoxCollider*>(r.get());
         if (c && c->isActiveAndEnabled()) active_.push_back(c);
     }
+    // Nothing runs between these tests, so every box's corners are computed once for the step.
+    gatherBounds();
+    candidatePairs();
     current_.clear();
-    for (size_t i = 0; i < active_.size(); ++i)
-        for (size_t j = i + 1; j < active_.size(); ++j) {
-            BoxCollider* a = active_[i];
-            BoxCollider* b = active_[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (a->node().isAncestorOf(&b->node()) || b->node().isAncestorOf(&a->node())) continue;
-            if (!a->overlaps(*b)) continue;
-            if (a->id() > b->id()) std::swap(a, b);
-            current_.push_back({ComponentRef(a), ComponentRef(b), a->id(), b->id()});
-        }
+    for (auto [i, j] : candidates_) {
+        BoxCollider* a = active_[i];
+        BoxCollider* b = active_[j];
+        if (!a->isTrigger && !b->isTrigger) continue;
+        if (!overlapQuads(bounds_[i].corners, bounds_[j].corners)) continue;
+        if (a->node().isAncestorOf(&b->node()) || b->node().isAncestorOf(&a->node())) continue;
+        if (a->id() > b->id()) std::swap(a, b);
+        current_.push_back({ComponentRef(a), ComponentRef(b), a->id(), b->id()});
+    }
     auto same = [](const Pair& x, const Pair& y) { return x.ida == y.ida && x.idb == y.idb; };
     auto& previous = previous_;
     previous.clear();
