@@ -69,6 +69,7 @@ bool Driver::runScript(const std::string& text, const std::string& fileName) {
     };
     const auto& cs = script.commands;
     size_t i = 0;
+    int lastShot = 0;
     while (i < cs.size()) {
         const ScriptCommand& c = cs[i++];
         trace(c, false);
@@ -88,6 +89,12 @@ bool Driver::runScript(const std::string& text, const std::string& fileName) {
             failure_ = fileName + ":" + std::to_string(c.line) + ": " + describe(c) + ": " + error_;
             return false;
         }
+        if (c.kind == K::Screenshot) lastShot = c.line;
+    }
+    // Pictures are written in the background; one that failed there fails the script at its end.
+    if (!runtime_->finishScreenshots()) {
+        failure_ = fileName + ":" + std::to_string(lastShot) + ": could not write every screenshot (see the log)";
+        return false;
     }
     return true;
 }

@@ -162,6 +162,8 @@ bool Runtime::screenshot(const std::filesystem::path& png) {
     return backend_ && backend_->initialised() && backend_->screenshot(png);
 }
 
+bool Runtime::finishScreenshots() { return !backend_ || !backend_->initialised() || backend_->finishScreenshots(); }
+
 bool Runtime::flushStore() {
     if (!store_) return false;
     if (!store_->dirty()) return true;

@@ -53,6 +53,8 @@ public:
     // Draws the current frame (the window presents it; headless keeps it for screenshot()).
     void render();
     bool screenshot(const std::filesystem::path& png);
+    // Waits for the screenshots still being written; false when one of them could not be.
+    bool finishScreenshots();
     // Writes the store now; false when it could not.
     bool flushStore();
     // Quit hooks, a last store flush; safe to call twice. The destructor calls it.

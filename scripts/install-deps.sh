@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
+  zlib1g-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
   fonts-comfortaa fonts-noto-core fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev valgrind

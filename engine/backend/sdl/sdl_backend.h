@@ -37,6 +37,7 @@ public:
     // Renders a list as it is: render() without the walk.
     void draw(const DrawList& list, AssetLibrary* assets);
     bool screenshot(const std::filesystem::path& png) { return renderer_.screenshot(png); }
+    bool finishScreenshots() { return renderer_.finishScreenshots(); }
 
     // Drawable size in pixels: the camera's screen size.
     int width() const { return renderer_.width(); }

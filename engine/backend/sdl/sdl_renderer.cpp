@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -14,10 +13,6 @@ namespace tw {
 namespace {
 
 constexpr float kAngleEpsilon = 0.01f;  // degrees; below this a quad is drawn unrotated
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 
 uint8_t byte(float v) { return uint8_t(clamp01(v) * 255.0f + 0.5f); }
 SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
@@ -82,6 +77,7 @@ bool SdlRenderer::open(SDL_Window* window, int width, int height, bool vsync) {
 }
 
 void SdlRenderer::close() {
+    pngs_.finish();
     sprites_.releaseAll();
     texts_.releaseAll();
     if (target_) SDL_DestroyTexture(target_);
@@ -359,22 +355,17 @@ bool SdlRenderer::screenshot(const std::filesystem::path& png) {
         SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
         SDL_SetRenderTarget(renderer_, target_);
     }
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> shot(
-        SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24));
-    int rc = shot ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) : -1;
+    std::vector<uint8_t> rgb(size_t(std::max(w, 0)) * 3 * size_t(std::max(h, 0)));
+    int rc = rgb.empty() ? -1 : SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
     if (target_) SDL_SetRenderTarget(renderer_, nullptr);
     if (rc != 0) {
         log::error("Screenshot ", png.string(), ": cannot read the frame (", SDL_GetError(), ")");
         return false;
     }
-    std::error_code ec;
-    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-    if (IMG_SavePNG(shot.get(), png.string().c_str()) != 0) {
-        log::error("Screenshot ", png.string(), ": cannot write it (", IMG_GetError(), ")");
-        return false;
-    }
-    return true;
+    return pngs_.write(png, std::move(rgb), w, h);
 }
+
+bool SdlRenderer::finishScreenshots() { return pngs_.finish(); }
 
 void SdlRenderer::setCacheBudgets(size_t spriteBytes, size_t textBytes) {
     sprites_.setBudget(spriteBytes);

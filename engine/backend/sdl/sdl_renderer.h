@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/backend/sdl/png_writer.h"
 #include "engine/backend/sdl/sprite_textures.h"
 #include "engine/backend/sdl/text_textures.h"
 #include "engine/render/draw_list.h"
@@ -44,8 +45,11 @@ public:
     void setAssets(AssetLibrary* assets) { assets_ = assets; }
     // Draws the list into the frame and presents it.
     void render(const DrawList& list) override;
-    // The last drawn frame as a PNG.
+    // The last drawn frame as a PNG: false when it cannot be read or the file cannot be made; the picture is
+    // written in the background.
     bool screenshot(const std::filesystem::path& png);
+    // Waits for the pictures still being written; false when one of them failed (logged).
+    bool finishScreenshots();
 
     // Drawable size in pixels; read again after the window changed size.
     void refreshOutputSize();
@@ -78,6 +82,7 @@ private:
     AssetLibrary* assets_ = nullptr;
 
     std::vector<SDL_Vertex> verts_;  // geometry scratch, reused
+    PngWriter pngs_;
     std::vector<int> indices_;
     SpriteTextures sprites_;
     TextTextures texts_;

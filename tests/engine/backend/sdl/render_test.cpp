@@ -488,6 +488,7 @@ TEST_F(Render, ScreenshotIsTheLastFrameAsPng) {
     show({rect({270, 10}, {540, 20}, kRed)});
     fs::path png = root / "shots/frame.png";
     ASSERT_TRUE(backend.screenshot(png));
+    ASSERT_TRUE(backend.finishScreenshots());
     SDL_Surface* img = IMG_Load(png.c_str());
     ASSERT_NE(img, nullptr) << IMG_GetError();
     EXPECT_EQ(img->w, W);
