@@ -1,5 +1,6 @@
 // Headless speed: game seconds played per wall second on an end-to-end script (screenshots written), and the
-// wall time from start-up to the first main menu drawn. Medians of several runs, each in a fresh data folder.
+// wall time from start-up to the first main menu (the splash scenes' waits cost frames only), and that menu's
+// first frame drawn (headless draws only for screenshots). Medians of several runs, each in a fresh data folder.
 //
 //   headless_bench                                 the longest e2e script and the start-up, 7 runs each
 //   headless_bench --script FILE --runs N          another script
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::string body = shots ? text.str() : withoutScreenshots(text.str());
 
-    std::vector<double> ratios, walls, startups;
+    std::vector<double> ratios, walls, startups, draws;
     double gameSeconds = 0;
     for (int run = 0; run < runs; ++run) {
         tw::DriverOptions o;
@@ -105,8 +106,10 @@ int main(int argc, char** argv) {
                 if (s.size() > 9 && s.compare(s.size() - 9, 9, "MainScene") == 0) break;
                 d.step();
             }
+            auto t1 = Clock::now();
+            t = seconds(t0, t1);
             d.runtime().render();
-            t = seconds(t0, Clock::now());
+            draws.push_back(seconds(t1, Clock::now()));
             if (d.world().activeSceneName().find("MainScene") == std::string::npos) {
                 std::fprintf(stderr, "headless_bench: no main menu after start-up\n");
                 return 1;
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
     std::printf("script %s%s: %.1f game s, median wall %.3f s, median %.0fx real time\n",
                 fs::path(script).filename().c_str(), shots ? "" : " (no screenshots)", gameSeconds, median(walls),
                 median(ratios));
-    std::printf("start-up to the first main menu drawn: median %.1f ms\n", median(startups) * 1000);
+    std::printf("start-up to the first main menu: median %.1f ms, then its first frame drawn: median %.1f ms\n",
+                median(startups) * 1000, median(draws) * 1000);
     return 0;
 }

@@ -15,6 +15,8 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kChannelBits = 16;  // a voice id is (serial << 16) | channel
 constexpr VoiceId kSilentChannel = 0xFFFF;
+constexpr VoiceId kStreamChannel = 0xFFFE;
+constexpr double kStreamFrom = 4.0;  // seconds; shorter clips are decoded once and played from memory
 bool gOpen = false;  // SDL_mixer has one output per process
 
 int mixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -56,7 +58,11 @@ MixerDevice::MixerDevice(SoundResolver resolver) : resolver_(std::move(resolver)
 MixerDevice::~MixerDevice() {
     if (open_) {
         Mix_HaltChannel(-1);
-        for (auto& c : clips_) Mix_FreeChunk(c.chunk);
+        Mix_HaltMusic();
+        for (auto& c : clips_) {
+            if (c.chunk) Mix_FreeChunk(c.chunk);
+            if (c.music) Mix_FreeMusic(c.music);
+        }
         Mix_CloseAudio();
         gOpen = false;
     }
@@ -71,15 +77,17 @@ ClipId MixerDevice::load(const std::string& soundName) {
         log::error("Sound '", soundName, "' not found");
         return byName_[soundName] = 0;
     }
-    Clip clip{soundName};
+    Clip clip{soundName, file->string()};
     if (open_) {
-        SDL_RWops* rw = SDL_RWFromFile(file->string().c_str(), "rb");
-        clip.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!clip.chunk) {
-            log::error("Sound '", soundName, "' could not be loaded from ", file->string(), ": ", Mix_GetError());
-            return byName_[soundName] = 0;
+        // Opening a stream reads the file's header only.
+        auto length = soundFileLength(*file);
+        if (length && *length >= kStreamFrom) clip.music = Mix_LoadMUS(clip.file.c_str());
+        if (clip.music) {
+            clip.length = *length;
+        } else {
+            if (!decode(clip)) return byName_[soundName] = 0;
+            clip.length = double(clip.chunk->alen) / (double(frameBytes_) * rate_);
         }
-        clip.length = double(clip.chunk->alen) / (double(frameBytes_) * rate_);
     } else {
         auto length = soundFileLength(*file);
         if (!length) {
@@ -92,6 +100,31 @@ ClipId MixerDevice::load(const std::string& soundName) {
     return byName_[soundName] = ClipId(clips_.size());
 }
 
+bool MixerDevice::decode(Clip& clip) {
+    SDL_RWops* rw = SDL_RWFromFile(clip.file.c_str(), "rb");
+    clip.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!clip.chunk)
+        log::error("Sound '", clip.name, "' could not be loaded from ", clip.file, ": ", Mix_GetError());
+    return clip.chunk != nullptr;
+}
+
+bool MixerDevice::ownsStream(VoiceId voice) const {
+    return open_ && voice != 0 && voice == streamVoice_ && (voice & 0xFFFF) == kStreamChannel && Mix_PlayingMusic();
+}
+
+VoiceId MixerDevice::playStream(Clip& clip, VoiceId serial, float volume, bool loop) {
+    SDL_LockAudio();
+    Mix_VolumeMusic(mixVolume(volume));
+    int got = Mix_PlayMusic(clip.music, loop ? -1 : 0);
+    if (got == 0 && paused_) Mix_PauseMusic();
+    SDL_UnlockAudio();
+    if (got != 0) {
+        log::warn("Audio: '", clip.name, "' could not start: ", Mix_GetError());
+        return 0;
+    }
+    return streamVoice_ = serial | kStreamChannel;
+}
+
 double MixerDevice::clipLength(ClipId clip) {
     return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].length : 0.0;
 }
@@ -100,6 +133,9 @@ VoiceId MixerDevice::play(ClipId clip, float volume, bool loop) {
     if (clip < 1 || clip > clips_.size()) return 0;
     VoiceId serial = ++serial_ << kChannelBits;
     if (!open_) return serial | kSilentChannel;
+    Clip& c = clips_[clip - 1];
+    if (c.music && !ownsStream(streamVoice_)) return playStream(c, serial, volume, loop);
+    if (!c.chunk && !decode(c)) return 0;  // a long clip while another one streams
     // Pick the channel here so its volume is set before the first sample is mixed.
     int channel = -1;
     for (int i = 0; i < kChannels && channel < 0; ++i)
@@ -130,6 +166,11 @@ int MixerDevice::channelOf(VoiceId voice) const {
 }
 
 void MixerDevice::stop(VoiceId voice) {
+    if (ownsStream(voice)) {
+        Mix_HaltMusic();
+        streamVoice_ = 0;
+        return;
+    }
     int channel = channelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -137,6 +178,7 @@ void MixerDevice::stop(VoiceId voice) {
 }
 
 void MixerDevice::setVolume(VoiceId voice, float volume) {
+    if (ownsStream(voice)) Mix_VolumeMusic(mixVolume(volume));
     int channel = channelOf(voice);
     if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
 }
@@ -145,8 +187,13 @@ void MixerDevice::pauseAll(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (!open_) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 }  // namespace tw

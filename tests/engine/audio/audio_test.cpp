@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -567,6 +568,55 @@ TEST(MixerDevice, DrivesAnAudioSource) {
     EXPECT_TRUE(s.isPlaying());
     world.step(kFrame);
     EXPECT_FALSE(s.isPlaying());
+}
+
+// Music streams from its file: one long clip at a time on the stream, a second one sounding at once from memory.
+TEST(MixerDevice, LongClipsStreamOneAtATime) {
+    AudioDriver driver("dummy");
+    SoundFolder folder;
+    folder.wav("tune", 6.0, 22050);
+    folder.wav("other", 5.0, 22050);
+    folder.wav("beep", 0.5, 22050);
+    AssetLibrary library(folder.root());
+    MixerDevice device(soundsIn(library));
+    ASSERT_TRUE(device.isOpen());
+    ClipId tune = device.load("tune"), other = device.load("other"), beep = device.load("beep");
+    EXPECT_NEAR(device.clipLength(tune), 6.0, 1e-9);  // from the header: nothing decoded
+    EXPECT_NEAR(device.clipLength(other), 5.0, 1e-9);
+
+    VoiceId first = device.play(tune, 0.25f, true);
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    device.setVolume(first, 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    VoiceId second = device.play(other, 1.0f, true);  // the stream is taken: a channel plays it
+    VoiceId click = device.play(beep, 1.0f, false);
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(click, 0u);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    device.pauseAll(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    device.pauseAll(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    device.stop(first);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    VoiceId again = device.play(tune, 1.0f, true);  // the stream is free again
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    device.stop(first);  // stale: the newer voice keeps the stream
+    EXPECT_TRUE(Mix_PlayingMusic());
+    device.setVolume(first, 0.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    device.stop(again);
+    device.stop(second);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_LE(Mix_Playing(-1), 1);  // the beep may still sound
 }
 
 TEST(MixerDevice, UnavailableOutputIsSilentButKeepsLengths) {
