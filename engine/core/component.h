@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,9 @@ public:
     virtual bool raycastTarget() const { return false; }
     virtual bool hitTest(Vec2 /*worldPoint*/) const { return false; }
     virtual const Graphic* asGraphic() const { return nullptr; }
+    // The components the scene walk treats apart, told without a cast per component per frame.
+    enum class WalkRole : uint8_t { Plain, Canvas, CanvasGroup, Sprite };
+    WalkRole walkRole() const { return walkRole_; }
 
     // Timed sequences owned by this component. A sequence runs at once up to its first wait.
     Coroutine startCoroutine(Task task, std::string name = {});
@@ -71,6 +75,7 @@ public:
 
 protected:
     Component() = default;
+    WalkRole walkRole_ = WalkRole::Plain;  // set by the constructors of those components
 
 private:
     friend class World;

@@ -99,9 +99,11 @@ void walkNode(const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t&
     for (auto& cp : n.components()) {
         const Component* c = cp.get();
         if (!c->enabled() || c->destroyed()) continue;
-        if (auto* canvas = dynamic_cast<const Canvas*>(c)) {
+        if (c->walkRole() == Component::WalkRole::Canvas) {
+            auto* canvas = static_cast<const Canvas*>(c);
             if (canvas->overrideSorting || canvas->isRoot()) st.order = canvas->sortingOrder;
-        } else if (auto* g = dynamic_cast<const CanvasGroup*>(c)) {
+        } else if (c->walkRole() == Component::WalkRole::CanvasGroup) {
+            auto* g = static_cast<const CanvasGroup*>(c);
             if (g->ignoreParentGroups) {
                 st.alpha = g->alpha;
                 st.interactable = g->interactable;
@@ -118,8 +120,9 @@ void walkNode(const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t&
         if (c->destroyed()) continue;
         if (!c->asGraphic() && !c->raycastTarget()) continue;
         // World sprites carry their own sorting order.
-        auto* sprite = dynamic_cast<const SpriteRenderer*>(c);
-        out.push_back({c, st.m, st.alpha, st.interactable, st.blocks, sprite ? sprite->sortingOrder : st.order, seq++});
+        int order = c->walkRole() == Component::WalkRole::Sprite ? static_cast<const SpriteRenderer*>(c)->sortingOrder
+                                                                  : st.order;
+        out.push_back({c, st.m, st.alpha, st.interactable, st.blocks, order, seq++});
     }
     for (auto& ch : n.children()) walkNode(*ch, st, out, seq);
 }

@@ -13,6 +13,7 @@ public:
     float planeDistance = 100;
     int sortingOrder = 0;
     bool overrideSorting = false;
+    Canvas() { walkRole_ = WalkRole::Canvas; }
     static void describe(TypeBuilder<Canvas>& t);
     void awake() override { fit(); }
     void lateUpdate() override { fit(); }
@@ -29,6 +30,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    CanvasGroup() { walkRole_ = WalkRole::CanvasGroup; }
     static void describe(TypeBuilder<CanvasGroup>& t);
 };
 

@@ -15,7 +15,10 @@ public:
     bool flipX = false, flipY = false;
     int sortingOrder = 0;  // higher draws in front; equal orders keep tree order
 
-    SpriteRenderer() { raycast = false; }
+    SpriteRenderer() {
+        raycast = false;
+        walkRole_ = WalkRole::Sprite;
+    }
     static void describe(TypeBuilder<SpriteRenderer>& t);
     void emit(DrawContext& ctx) const override;
     void localBounds(Vec2& min, Vec2& max) const override;  // the sprite's native size; 1 × 1 when unknown

@@ -2,7 +2,9 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "support/probe.h"
@@ -342,6 +344,22 @@ struct Stack : CanvasWorld {
     }
 };
 }  // namespace
+
+// The scene walk tells canvases, groups and world sprites by a role their constructors set: every registered
+// type, game classes included, must carry the role of what it is.
+TEST(UiOrder, EveryComponentTypeCarriesTheWalkRoleOfWhatItIs) {
+    using Role = tw::Component::WalkRole;
+    for (const tw::TypeInfo* t : tw::TypeRegistry::instance().all()) {
+        if (!t->create) continue;  // an abstract base
+        std::unique_ptr<tw::Component> c = t->create();
+        ASSERT_TRUE(c) << t->name;
+        Role expected = dynamic_cast<tw::Canvas*>(c.get())          ? Role::Canvas
+                        : dynamic_cast<tw::CanvasGroup*>(c.get())    ? Role::CanvasGroup
+                        : dynamic_cast<tw::SpriteRenderer*>(c.get()) ? Role::Sprite
+                                                                     : Role::Plain;
+        EXPECT_EQ(c->walkRole(), expected) << t->name;
+    }
+}
 
 TEST(UiPointer, CanvasGroupsDecideWhoGetsPressesAndClicks) {
     const Vec2 centre{540, 960};
