@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
@@ -34,7 +35,11 @@ MixerDevice::MixerDevice(SoundResolver resolver) : resolver_(std::move(resolver)
     sdlAudio_ = true;
     Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing Ogg one shows up when a clip loads
     mixInit_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The dummy driver (headless runs) is heard by nobody: a short buffer lets its thread end at once on close
+    // instead of finishing a sleep of two long buffers.
+    const char* current = SDL_GetCurrentAudioDriver();
+    int frames = current && std::string_view(current) == "dummy" ? 128 : 1024;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, frames) != 0) {
         log::warn("Audio output could not be opened (", Mix_GetError(), "); sounds stay silent");
         return;
     }
