@@ -2,6 +2,7 @@
 #include "app/driver.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -284,4 +285,30 @@ TEST_F(DriverTest, WithoutPixelsNoVideoStartsAndTheSceneStillBecomesADrawList) {
     EXPECT_GT(null->lastCount(tw::DrawKind::Sprite), 0u);
     EXPECT_GT(null->lastCount(tw::DrawKind::Text), 0u);
     EXPECT_FALSE(fs::exists(dir_ / "screenshots" / "shot.png"));
+}
+
+// Pictures are compressed in the background: the script goes on past `screenshot`, every picture is complete
+// when the script ends, and one that could not be written there fails the script at its end.
+TEST_F(DriverTest, ScreenshotsAreCompleteAtTheEndOrFailTheScript) {
+    auto o = options();
+    o.pixels = true;
+    o.screenshotDir = tmp_ / "shots";
+    {
+        tw::Driver d(o);
+        ASSERT_TRUE(d.started());
+        EXPECT_TRUE(d.runScript("screenshot one\ntap Canvas/CounterButton\nscreenshot two\n", "s.tws")) << d.failure();
+        for (const char* name : {"one", "two"}) {
+            SDL_Surface* img = IMG_Load((tmp_ / "shots" / (std::string(name) + ".png")).c_str());
+            ASSERT_NE(img, nullptr) << name << ": " << IMG_GetError();
+            EXPECT_EQ(img->w, o.width);
+            SDL_FreeSurface(img);
+        }
+    }
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    o.screenshotDir = tmp_ / "full";
+    fs::create_directories(o.screenshotDir);
+    fs::create_symlink("/dev/full", o.screenshotDir / "full.png");  // opens, but takes no bytes
+    tw::Driver d(o);
+    EXPECT_FALSE(d.runScript("screenshot full\nwait 0.1\n", "s.tws"));
+    EXPECT_EQ(d.failure(), "s.tws:1: could not write every screenshot (see the log)");
 }
