@@ -12,6 +12,16 @@ using twtest::Probe;
 using Log = std::vector<std::string>;
 
 namespace {
+// The contact lines of a probe log (enter, stay, exit), in order.
+Log contactLines(const Log& log) {
+    Log out;
+    for (auto& l : log)
+        if (l.find("enter") != std::string::npos || l.find("stay") != std::string::npos ||
+            l.find("exit") != std::string::npos)
+            out.push_back(l);
+    return out;
+}
+
 struct ToolOverSpot {
     World w;
     Log log;
@@ -30,14 +40,7 @@ struct ToolOverSpot {
     void fixedSteps(int n) {
         for (int i = 0; i < n; ++i) w.step(0.02);
     }
-    Log contacts() const {
-        Log out;
-        for (auto& l : log)
-            if (l.find("enter") != std::string::npos || l.find("stay") != std::string::npos ||
-                l.find("exit") != std::string::npos)
-                out.push_back(l);
-        return out;
-    }
+    Log contacts() const { return contactLines(log); }
 };
 }  // namespace
 
@@ -118,12 +121,7 @@ struct Boxes {
     Log step() {
         log.clear();
         w.step(0.02);
-        Log out;
-        for (auto& l : log)
-            if (l.find("enter") != std::string::npos || l.find("stay") != std::string::npos ||
-                l.find("exit") != std::string::npos)
-                out.push_back(l);
-        return out;
+        return contactLines(log);
     }
 };
 }  // namespace
