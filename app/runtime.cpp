@@ -154,6 +154,12 @@ void Runtime::render() {
         nullScene_->render(*world_, *nullRenderer_);
 }
 
+bool Runtime::renderIfChanged() {
+    if (backend_ && backend_->initialised()) return backend_->renderIfChanged(*world_);
+    render();
+    return true;
+}
+
 bool Runtime::screenshot(const std::filesystem::path& png) {
     if (nullRenderer_) {
         log::error("Screenshot ", png.string(), ": this run draws no pixels");

@@ -52,6 +52,8 @@ public:
     void frame(double dt);
     // Draws the current frame (the window presents it; headless keeps it for screenshot()).
     void render();
+    // The window's render: draws and presents only a frame that would look different. True when it drew.
+    bool renderIfChanged();
     bool screenshot(const std::filesystem::path& png);
     // Waits for the screenshots still being written; false when one of them could not be.
     bool finishScreenshots();

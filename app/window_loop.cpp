@@ -1,7 +1,8 @@
-// The windowed game: real clock, vsync, one frame per display refresh.
+// The windowed game: real clock, frames paced to the display, and nothing drawn or run while nothing changes.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/app.h"
 #include "app/runtime.h"
@@ -10,6 +11,29 @@
 #include "engine/core/world.h"
 
 namespace tw {
+namespace {
+
+// One display refresh in seconds (1/60 when the display does not say).
+double refreshSeconds(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate >= 20)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+
+bool presentWaitsForDisplay(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+// Sleeps until an event arrives (left queued for the next pump) or `seconds` pass.
+void waitForEvent(double seconds) {
+    if (seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)));
+}
+
+}  // namespace
 
 int runWindow(const CommandLine& o, const ProgramSetup& setup) {
     RuntimeOptions r;
@@ -34,7 +58,13 @@ int runWindow(const CommandLine& o, const ProgramSetup& setup) {
     // A frame longer than this (a breakpoint, a dragged window) counts as this long, so the game does not
     // leap; the world caps game time again on its own.
     constexpr double kMaxFrame = 0.1;
+    // With nothing due the world still runs a frame this often: game time keeps pace with the clock in steps
+    // no longer than a frame may be, and a behaviour that counts time in its update is late by at most this.
+    constexpr double kIdleFrame = kMaxFrame;
+    const double refresh = refreshSeconds(backend.window());
+    const bool vsync = presentWaitsForDisplay(backend.renderer());
     const double ticks = double(SDL_GetPerformanceFrequency());
+    auto since = [ticks](uint64_t t) { return double(SDL_GetPerformanceCounter() - t) / ticks; };
     uint64_t last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
         backend.pumpEvents(world);
@@ -49,8 +79,13 @@ int runWindow(const CommandLine& o, const ProgramSetup& setup) {
             continue;
         }
         runtime.frame(dt);
-        runtime.render();              // presents; with vsync this paces the loop
-        if (dt < 0.002) SDL_Delay(1);  // without vsync, do not spin the processor
+        bool drew = runtime.renderIfChanged();
+        double due = world.secondsToNextFrame();
+        if (drew || due <= 0)
+            // A present with vsync has waited for the display already; one that did not must not spin either.
+            waitForEvent((drew && vsync ? 0.75 : 1.0) * refresh - since(now));
+        else
+            waitForEvent(std::min(due, kIdleFrame) - since(now));
     }
     runtime.shutdown();
     return 0;

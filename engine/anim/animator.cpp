@@ -156,6 +156,7 @@ void Animator::setBool(std::string_view param, bool value) {
     if (i < 0) return;
     params_[size_t(i)] = value;
     triggers_[size_t(i)] = 0;
+    paramsChanged_ = true;
 }
 
 bool Animator::getBool(std::string_view param) const {
@@ -169,6 +170,7 @@ void Animator::setTrigger(std::string_view param) {
     if (i < 0) return;
     params_[size_t(i)] = 1;
     triggers_[size_t(i)] = 1;
+    paramsChanged_ = true;
 }
 
 void Animator::resetTrigger(std::string_view param) {
@@ -217,6 +219,7 @@ bool Animator::takeTransition(bool atEnd) {
 }
 
 void Animator::animate() {
+    paramsChanged_ = false;
     if (!settle()) return;
     takeTransition(false);
     const AnimState& st = ctrl_->states[size_t(state_)];
@@ -237,6 +240,14 @@ void Animator::animate() {
     else if (clip.loop) atEnd = std::floor(time_ / len) > std::floor(from / len);  // a loop just finished
     else atEnd = time_ >= len;  // stays true, so a transition waiting on a parameter can still go
     if (atEnd) takeTransition(true);
+}
+
+bool Animator::wantsFrames() const {
+    if (!ctrl_) return !loadTried_;
+    if (pendingState_ >= 0 || needRestart_ || state_ < 0 || fresh_ || paramsChanged_) return true;
+    const Clip& clip = *ctrl_->states[size_t(state_)].clip;
+    // A loop never ends; a clip that ended holds its last pose until something plays or sets a parameter.
+    return clip.length > 0 && (clip.loop || time_ < clip.length);
 }
 
 void Animator::sample(const Clip& clip, double time) {

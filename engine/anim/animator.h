@@ -47,6 +47,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void animate() override;
+    bool wantsFrames() const override;
 
 private:
     struct Binding {
@@ -83,6 +84,7 @@ private:
     float pendingTime_ = 0;
     uint32_t serial_ = 0;       // counts state entries, so events can tell when one of them switched state
     std::vector<char> params_, triggers_;
+    bool paramsChanged_ = false;  // since the last animate: a transition may now go
     std::vector<Binding> bindings_;
     std::vector<std::string> logged_;
 };

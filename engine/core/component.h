@@ -47,6 +47,9 @@ public:
     virtual void update() {}
     virtual void animate() {}  // engine components (animators, particles, audio) advance here, after update
     virtual void lateUpdate() {}
+    // True while this component changes with time by itself (a clip playing, particles alive, a tool gliding
+    // home): the window then keeps running frames. A component that only answers input or calls needs none.
+    virtual bool wantsFrames() const { return false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}

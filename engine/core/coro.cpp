@@ -1,5 +1,8 @@
 #include "engine/core/coro.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
@@ -187,6 +190,24 @@ size_t Scheduler::count() const {
     size_t n = 0;
     for (auto& r : records_) n += r->outcome == CoroutineOutcome::Running;
     return n;
+}
+
+double Scheduler::secondsToNextWake(double timeScale) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (auto& r : records_) {
+        if (r->outcome != CoroutineOutcome::Running) continue;
+        switch (r->wait.kind) {
+            case WakeKind::Time:
+                if (timeScale > 0) soonest = std::min(soonest, std::max(0.0, (r->wakeAt - *gameTime_) / timeScale));
+                break;
+            case WakeKind::RealTime:
+                soonest = std::min(soonest, std::max(0.0, r->wakeAt - *realTime_));
+                break;
+            default:
+                return 0;
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::compact() {

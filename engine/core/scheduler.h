@@ -41,6 +41,10 @@ public:
     void runEndOfFrame();
     void runFixedStep();
     size_t count() const;  // sequences still running
+    // Real seconds until the next sequence wakes, with game time running at timeScale: 0 when one waits on
+    // the next frame, a fixed step, the end of the frame or a condition (those are looked at every frame);
+    // infinity when none will wake by itself (none running, or only game-time waits with time stopped).
+    double secondsToNextWake(double timeScale) const;
 
     static CoroutineRecord* current();  // the sequence being resumed (used by the awaitables)
     double waitTarget(const WaitRequest& w) const;

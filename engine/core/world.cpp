@@ -412,6 +412,20 @@ void World::step(double dt) {
     applyPendingScene();
 }
 
+double World::secondsToNextFrame() const {
+    if (!pendingScene_.empty() || !pendingNodeDestroy_.empty() || !pendingComponentDestroy_.empty()) return 0;
+    const Input& in = input_;
+    if (in.pointerHeld() || in.pointerPressedThisFrame() || in.pointerReleasedThisFrame() || in.backPressed())
+        return 0;
+    if (contacts_->contactCount() > 0) return 0;  // stays are reported every fixed step
+    for (const Component* c : live_) {
+        if (c->destroyed_ || !c->enabled_ || !c->node_->activeInHierarchy_) continue;
+        if (!c->started_ && c->awoken_) return 0;
+        if (c->started_ && c->wantsFrames()) return 0;
+    }
+    return scheduler_.secondsToNextWake(timeScale_);
+}
+
 void World::applicationPause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

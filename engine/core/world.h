@@ -126,6 +126,11 @@ public:
     // render (the hook), end-of-frame sequences, deferred destroys, pending scene load.
     void step(double dt);
     void setRenderHook(std::function<void()> f) { renderHook_ = std::move(f); }
+    // Real seconds until the world next needs a frame when nothing comes from outside: 0 while anything runs
+    // every frame (a component that wants frames, a finger down, contacts touching, a pending load or start,
+    // a sequence on a per-frame wait), else until the soonest timed sequence (infinity when none). Between
+    // events a window with nothing due may sleep this long without the game noticing.
+    double secondsToNextFrame() const;
     void applicationPause(bool paused);
     void applicationQuit();
     bool paused() const { return paused_; }

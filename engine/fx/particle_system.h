@@ -44,6 +44,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void animate() override;
+    bool wantsFrames() const override { return isPlaying(); }
     void emit(DrawContext& ctx) const override;
     bool raycastTarget() const override { return false; }
     bool hitTest(Vec2) const override { return false; }

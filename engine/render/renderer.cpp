@@ -17,11 +17,13 @@ SceneRenderer::SceneRenderer() {
     list_.vertices.reserve(4096);
 }
 
-void SceneRenderer::render(World& world, Renderer& renderer) {
+const DrawList& SceneRenderer::build(World& world) {
     walkScene(world, items_);
     list_.reset();
     buildDrawList(world, items_, list_);
-    renderer.render(list_);
+    return list_;
 }
+
+void SceneRenderer::render(World& world, Renderer& renderer) { renderer.render(build(world)); }
 
 }  // namespace tw

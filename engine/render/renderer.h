@@ -41,6 +41,8 @@ class SceneRenderer {
 public:
     SceneRenderer();
     void render(World& world, Renderer& renderer);
+    // The walk and the list without drawing it (lastList() until the next build).
+    const DrawList& build(World& world);
     const DrawList& lastList() const { return list_; }
 
 private:

@@ -48,6 +48,7 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     void onDisable() override { dragging_ = false; velocity = {}; }
     void lateUpdate() override;
+    bool wantsFrames() const override { return velocity.x != 0 || velocity.y != 0; }
 
 private:
     struct Bounds {

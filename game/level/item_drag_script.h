@@ -93,6 +93,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    bool wantsFrames() const override { return isHoldingItem || (returnToStartPosition && returningToStartPosition); }
     bool onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void onApplicationPause(bool paused) override;

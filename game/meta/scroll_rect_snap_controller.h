@@ -86,6 +86,7 @@ public:
 
     void awake() override;
     void update() override;
+    bool wantsFrames() const override { return lerping; }
     void onApplicationPause(bool paused) override;
 
     // The set-up of creation; runs once, whoever asks first (the level select manager places the list after it).

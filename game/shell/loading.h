@@ -11,6 +11,7 @@ public:
     static constexpr float kDegreesPerFrame = -3.0f;
     static void describe(TypeBuilder<Loading>& t);
     void lateUpdate() override;
+    bool wantsFrames() const override { return true; }
 };
 
 }  // namespace tw::game

@@ -40,6 +40,7 @@ void SdlBackend::handleEvent(World& world, const SDL_Event& event) {
         case RenderRequest::None:
             break;
         case RenderRequest::Resized:
+            shown_.forget();
             renderer_.refreshOutputSize();
             window_.setDrawableSize(renderer_.width(), renderer_.height());
             syncCamera(world);
@@ -48,9 +49,16 @@ void SdlBackend::handleEvent(World& world, const SDL_Event& event) {
             renderer_.trimCaches();
             break;
         case RenderRequest::DeviceReset:
+            shown_.forget();
             renderer_.dropTextures();
             break;
     }
+    // The window system may have lost what was on screen.
+    if (event.type == SDL_RENDER_TARGETS_RESET ||
+        (event.type == SDL_WINDOWEVENT &&
+         (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)))
+        shown_.forget();
 }
 
 void SdlBackend::render(World& world) {
@@ -58,6 +66,21 @@ void SdlBackend::render(World& world) {
     syncCamera(world);
     renderer_.setAssets(world.assets());
     scene_.render(world, renderer_);
+}
+
+bool SdlBackend::renderIfChanged(World& world) {
+    if (!renderer_.opened()) return false;
+    syncCamera(world);
+    const DrawList& list = scene_.build(world);
+    if (shown_.same(list)) return false;
+    renderer_.setAssets(world.assets());
+    uint64_t standIns = renderer_.stats().standIns;
+    renderer_.render(list);
+    if (renderer_.stats().standIns != standIns)
+        shown_.forget();  // the right size is rasterised once it has been asked for a few frames running
+    else
+        shown_.keep(list);
+    return true;
 }
 
 void SdlBackend::draw(const DrawList& list, AssetLibrary* assets) {

@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shown_frame.h"
 
 namespace tw {
 
@@ -34,6 +35,10 @@ public:
 
     // Walks the scene, builds the draw list and renders it; presents the frame.
     void render(World& world);
+    // The window's frame: walks the scene and draws and presents it only when it would show something new, or
+    // the screen lost what it showed (exposed, resized, device reset), or the last frame drew a stand-in
+    // size that is still settling. True when it drew.
+    bool renderIfChanged(World& world);
     // Renders a list as it is: render() without the walk.
     void draw(const DrawList& list, AssetLibrary* assets);
     bool screenshot(const std::filesystem::path& png) { return renderer_.screenshot(png); }
@@ -58,6 +63,7 @@ private:
     SdlWindow window_;
     SdlRenderer renderer_;
     SceneRenderer scene_;
+    ShownFrame shown_;
 };
 
 }  // namespace tw
