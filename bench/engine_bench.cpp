@@ -33,8 +33,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
-// Counting allocator: steady-state frames should allocate nothing.
-#include "tests/support/counting_allocator.h"
+// Counting allocators: steady-state frames should allocate nothing.
+#include "bench/alloc_counter.h"
 
 namespace {
 
@@ -216,27 +216,13 @@ struct RawSdl {
 
 void BM_FrameUpdate(benchmark::State& state) {
     Rig& r = rig();
-    uint64_t allocs = 0, frames = 0;
-    for (auto _ : state) {
-        uint64_t before = gAllocations;
-        r.frame(false);
-        allocs += gAllocations - before;
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(allocs) / double(frames);
+    measureFrames(state, [&] { r.frame(false); });
 }
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameRender(benchmark::State& state) {
     Rig& r = rig();
-    uint64_t allocs = 0, frames = 0;
-    for (auto _ : state) {
-        uint64_t before = gAllocations;
-        r.backend.render(r.world);
-        allocs += gAllocations - before;
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(allocs) / double(frames);
+    measureFrames(state, [&] { r.backend.render(r.world); });
 }
 BENCHMARK(BM_FrameRender)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,7 +1,9 @@
-// The hospital treatment scene "HospitalLevel" with the real assets, headless at 720 x 1280: frame update and
+// The hospital treatment scene "HospitalLevel" with the real assets, headless at 720 x 1280, reached as a child
+// reaches it (splash, menu, patient selection, so the run's sound manager is there): frame update and
 // frame render with patient 0 placed and the sponge held over one of its spots (the spot never finishes, so
 // every frame does the contact, fading and sound work), the same with no finger down, and the scene's load;
-// the main menu's render as a baseline of the same run.
+// the main menu's render as a baseline of the same run. Allocations per frame: by operator new and by the C
+// allocator (SDL's own).
 //
 //   level_bench                     Google Benchmark run
 //   level_bench --frames N --mode held|idle|render   N frames and exit (for callgrind: run twice, subtract)
@@ -20,11 +22,21 @@
 #include "engine/core/world.h"
 #include "game/level/hold_item_over_item.h"
 
-#include "tests/support/counting_allocator.h"
+#include "bench/alloc_counter.h"
 
 namespace {
 
 constexpr const char* kTool = "Canvas/Level/Shelf/Items/Sponge";
+constexpr const char* kWayIn =
+    "wait 2.5\n"
+    "expect scene HospitalMainScene\n"
+    "expect exists SoundManager\n"
+    "tap Canvas/PlayButton\n"
+    "wait 2.5\n"
+    "tap Canvas/ScrollView/Content/Card0\n"
+    "wait 3.5\n"
+    "expect scene HospitalLevel\n"
+    "wait 1.2\n";
 
 struct LevelRig {
     std::unique_ptr<tw::Driver> driver;
@@ -34,13 +46,13 @@ struct LevelRig {
         tw::DriverOptions o;
         o.width = 720;
         o.height = 1280;
-        o.startScene = "HospitalLevel";
+        o.startScene = "HospitalSplash";
         driver = std::make_unique<tw::Driver>(o);
-        if (!driver->started()) {
+        // The way a child comes to the treatment: the splash brings the run's sound manager and global state.
+        if (!driver->started() || !driver->runScript(kWayIn, "level_bench")) {
             std::fprintf(stderr, "level_bench: %s\n", driver->error().c_str());
             std::exit(1);
         }
-        driver->step(5);
     }
     tw::World& world() { return driver->world(); }
 
@@ -73,19 +85,6 @@ struct LevelRig {
 LevelRig& rig() {
     static LevelRig r;
     return r;
-}
-
-// Runs `frame` once per iteration and reports the allocations it made per frame.
-template <class F>
-void measureFrames(benchmark::State& state, F frame) {
-    uint64_t allocs = 0, frames = 0;
-    for (auto _ : state) {
-        uint64_t before = gAllocations;
-        frame();
-        allocs += gAllocations - before;
-        ++frames;
-    }
-    state.counters["allocs/frame"] = frames ? double(allocs) / double(frames) : 0;
 }
 
 void BM_LevelUpdateHeld(benchmark::State& state) {

@@ -103,6 +103,7 @@ void World::propagateActive(Node& n, bool parentActive) {
     bool now = parentActive && n.activeSelf_;
     if (now == n.activeInHierarchy_) return;
     n.activeInHierarchy_ = now;
+    if (now) ++activations_;
     if (!building_) {
         // Index loop: hooks may add components to this node.
         for (size_t i = 0; i < n.components_.size(); ++i) {

@@ -155,6 +155,9 @@ public:
     // Component bookkeeping (used by Node and the loaders).
     void registerComponent(Component& c);
     const std::vector<Component*>& liveComponents() const { return live_; }
+    // Changes whenever a component is registered or a node becomes active: a search of the live components
+    // that found nothing need not run again while it stays the same.
+    uint64_t componentsSerial() const { return nextComponentId_ + activations_; }
     ContactSystem& contacts() { return *contacts_; }
     PointerSystem& pointers() { return *pointers_; }
 
@@ -185,6 +188,7 @@ private:
     std::vector<NodeRef> pendingNodeDestroy_;
     std::vector<ComponentRef> pendingComponentDestroy_;
     uint64_t nextComponentId_ = 1;
+    uint64_t activations_ = 0;
     std::string buildContext_;
     int building_ = 0;
 

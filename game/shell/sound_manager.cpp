@@ -158,6 +158,8 @@ bool toggleSetsButtonPicture(GameId game) { return variant(game).toggleSetsButto
 SoundManager* SoundManager::instance(World& world, GameId game) {
     SoundState& st = soundState(world, game);
     if (SoundManager* m = st.instance.get(); m && !m->destroyed()) return m;
+    // Without a manager every sound would search all components again, frame after frame.
+    if (st.noneSince && st.noneSince == world.componentsSerial()) return nullptr;
     for (Component* c : world.liveComponents()) {
         auto* m = dynamic_cast<SoundManager*>(c);
         if (!m || m->destroyed() || m->game() != game) continue;
@@ -166,6 +168,7 @@ SoundManager* SoundManager::instance(World& world, GameId game) {
         return m;
     }
     st.instance = Ref<SoundManager>();
+    st.noneSince = world.componentsSerial();
     return nullptr;
 }
 

@@ -35,6 +35,7 @@ struct SoundState {
     int soundOn = 1;                              // 1 on, 0 off; per game and per run, 1 when the program starts
     int musicOn = 1;                              // the parents' corner can silence the tune alone ("MusicOn")
     Ref<SoundManager> instance;                   // the remembered manager; reads none once it is destroyed
+    uint64_t noneSince = 0;                       // the world's components serial when a search found none
     std::set<std::string, std::less<>> reported;  // problems already logged this run, logged once each
 };
 SoundState& soundState(World& world, GameId game);
