@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/runtime.h"
+#include "app/window_loop.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -35,6 +36,53 @@ void waitForEvent(double seconds) {
 
 }  // namespace
 
+void runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
+    World& world = runtime.world();
+    SdlBackend& backend = runtime.backend();
+
+    // A frame longer than this (a breakpoint, a dragged window) counts as this long, so the game does not
+    // leap; the world caps game time again on its own.
+    constexpr double kMaxFrame = 0.1;
+    // With nothing due the world still runs a frame this often: game time keeps pace with the clock in steps
+    // no longer than a frame may be, and a behaviour that counts time in its update is late by at most this.
+    constexpr double kIdleFrame = kMaxFrame;
+    const double refresh = refreshSeconds(backend.window());
+    const bool vsync = presentWaitsForDisplay(backend.renderer());
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    auto since = [ticks](uint64_t t) { return double(SDL_GetPerformanceCounter() - t) / ticks; };
+    const uint64_t begin = SDL_GetPerformanceCounter();
+    uint64_t last = begin;
+    while (!world.quitRequested()) {
+        if (options.runSeconds > 0 && since(begin) >= options.runSeconds) break;
+        backend.pumpEvents(world);
+        if (world.quitRequested()) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = std::min(double(now - last) / ticks, kMaxFrame);
+        last = now;
+        if (world.paused()) {
+            // In the background a phone runs no frames; wait for the way back without spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        runtime.frame(dt);
+        if (options.drawEveryFrame) {
+            runtime.render();
+            if (options.onFrame) options.onFrame({since(now), true});
+            if (dt < 0.002) SDL_Delay(1);
+            continue;
+        }
+        bool drew = runtime.renderIfChanged();
+        if (options.onFrame) options.onFrame({since(now), drew});
+        double due = world.secondsToNextFrame();
+        if (drew || due <= 0)
+            // A present with vsync has waited for the display already; one that did not must not spin either.
+            waitForEvent((drew && vsync ? 0.75 : 1.0) * refresh - since(now));
+        else
+            waitForEvent(std::min(due, kIdleFrame) - since(now));
+    }
+}
+
 int runWindow(const CommandLine& o, const ProgramSetup& setup) {
     RuntimeOptions r;
     r.dataDir = o.dataDir;
@@ -52,41 +100,7 @@ int runWindow(const CommandLine& o, const ProgramSetup& setup) {
 
     Runtime runtime(r);
     if (!runtime.start()) return 1;
-    World& world = runtime.world();
-    SdlBackend& backend = runtime.backend();
-
-    // A frame longer than this (a breakpoint, a dragged window) counts as this long, so the game does not
-    // leap; the world caps game time again on its own.
-    constexpr double kMaxFrame = 0.1;
-    // With nothing due the world still runs a frame this often: game time keeps pace with the clock in steps
-    // no longer than a frame may be, and a behaviour that counts time in its update is late by at most this.
-    constexpr double kIdleFrame = kMaxFrame;
-    const double refresh = refreshSeconds(backend.window());
-    const bool vsync = presentWaitsForDisplay(backend.renderer());
-    const double ticks = double(SDL_GetPerformanceFrequency());
-    auto since = [ticks](uint64_t t) { return double(SDL_GetPerformanceCounter() - t) / ticks; };
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!world.quitRequested()) {
-        backend.pumpEvents(world);
-        if (world.quitRequested()) break;
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = std::min(double(now - last) / ticks, kMaxFrame);
-        last = now;
-        if (world.paused()) {
-            // In the background a phone runs no frames; wait for the way back without spinning.
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        runtime.frame(dt);
-        bool drew = runtime.renderIfChanged();
-        double due = world.secondsToNextFrame();
-        if (drew || due <= 0)
-            // A present with vsync has waited for the display already; one that did not must not spin either.
-            waitForEvent((drew && vsync ? 0.75 : 1.0) * refresh - since(now));
-        else
-            waitForEvent(std::min(due, kIdleFrame) - since(now));
-    }
+    runWindowLoop(runtime);
     runtime.shutdown();
     return 0;
 }

@@ -243,7 +243,8 @@ void Animator::animate() {
 }
 
 bool Animator::wantsFrames() const {
-    if (!ctrl_) return !loadTried_;
+    if (!direct_ && (!loadTried_ || controller.name != loadedName_)) return true;  // the next frame loads it
+    if (!ctrl_) return false;
     if (pendingState_ >= 0 || needRestart_ || state_ < 0 || fresh_ || paramsChanged_) return true;
     const Clip& clip = *ctrl_->states[size_t(state_)].clip;
     // A loop never ends; a clip that ended holds its last pose until something plays or sets a parameter.

@@ -188,6 +188,27 @@ TEST_F(AnimatorTest, StateNameAndNormalizedTimeAfterFrames) {
     }
 }
 
+TEST_F(AnimatorTest, WantsFramesUntilItsClipHasPlayedThroughOrWhileItLoops) {
+    Node& n = w.createNode("N");
+    Animator& a = animator(n, "Test/Basic");
+    EXPECT_TRUE(a.wantsFrames()) << "its first frame enters the default state";
+    frames(7);
+    EXPECT_TRUE(a.wantsFrames()) << "at 7/8 of its clip";
+    frames(1);
+    EXPECT_FALSE(a.wantsFrames()) << "the clip has ended and holds its last pose";
+    frames(3);
+    EXPECT_FALSE(a.wantsFrames());
+    a.setBool("IsOpen", true);
+    EXPECT_TRUE(a.wantsFrames()) << "a transition may go on the next frame";
+    frames(1);
+    EXPECT_FALSE(a.wantsFrames());
+    a.play("B");
+    EXPECT_TRUE(a.wantsFrames());
+    a.play("Loop");
+    frames(20);
+    EXPECT_TRUE(a.wantsFrames());
+}
+
 TEST_F(AnimatorTest, BoolParametersDriveTransitionsIncludingFromAnyState) {
     Node& n = w.createNode("Door");
     Animator& a = animator(n, "Test/Door");

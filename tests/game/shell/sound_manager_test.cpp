@@ -443,6 +443,22 @@ TEST_F(SoundManagerTest, WithoutAManagerSoundsAreSilentButTheSwitchStillFlips) {
     EXPECT_EQ(store->getInt(keys::kSoundOn, -1), 0);
 }
 
+TEST_F(SoundManagerTest, AManagerLookedForInVainIsFoundOnceItsNodeComesOn) {
+    Node& holder = world.createNode("Holder");
+    holder.setActive(false);
+    const TypeInfo* type = TypeRegistry::instance().find(managerType(GameId::Hand));
+    ASSERT_NE(type, nullptr);
+    Node& n = world.createNode("SoundManager", &holder);
+    n.setContext(std::string(contextName(GameId::Hand)));
+    auto* m = dynamic_cast<SoundManager*>(n.addComponent(*type));
+    ASSERT_NE(m, nullptr);
+    step();
+    EXPECT_EQ(SoundManager::instance(world, GameId::Hand), nullptr);
+    EXPECT_EQ(SoundManager::instance(world, GameId::Hand), nullptr);  // the absence is remembered
+    holder.setActive(true);
+    EXPECT_EQ(SoundManager::instance(world, GameId::Hand), m);
+}
+
 TEST_F(SoundManagerTest, DestroyedManagerIsForgottenAndItsListenerRemoved) {
     SoundManager& old = enter(GameId::Foot);
     world.destroy(&old.node());

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 
 #include "engine/assets/asset_library.h"
@@ -347,6 +348,51 @@ TEST_F(Render, ScaleAnimationDrawsFromANeighbourUntilTheSizeSettles) {
     EXPECT_LE(litBox()[0], litBox()[2]);  // drawn from the stand-in meanwhile
     for (int i = 0; i < 20; ++i) show({text("Well done!", {270, 480}, {400, 100}, 48, TextAlign::MiddleCenter)});
     EXPECT_EQ(backend.stats().textsRendered, 2u);
+}
+
+TEST_F(Render, TheWindowDrawsOnlyAFrameThatLooksDifferent) {
+    std::string label = "Score 1";
+    DrawCommand words = text("", {270, 800}, {400, 60}, 32, TextAlign::MiddleCenter);
+    words.text = &label;
+    quads->commands = {sprite("halves", {270, 480}, {200, 100}), words};
+    auto frames = [&] { return backend.stats().frames; };
+    EXPECT_TRUE(backend.renderIfChanged(world));
+    EXPECT_FALSE(backend.renderIfChanged(world));
+    EXPECT_EQ(frames(), 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moved", [&] { quads->commands[0].center.x += 0.25f; }},
+        {"tinted", [&] { quads->commands[0].color.a = 0.5f; }},
+        {"turned", [&] { quads->commands[0].rotation = 10; }},
+        {"another text in the same label", [&] { label = "Score 2"; }},
+        {"one thing more", [&] { quads->commands.push_back(rect({50, 50}, {20, 20}, kRed)); }},
+        {"the screen exposed again",
+         [&] {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_EXPOSED;
+             backend.handleEvent(world, e);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_TRUE(backend.renderIfChanged(world));
+        EXPECT_FALSE(backend.renderIfChanged(world));
+    }
+
+    // A size drawn from a neighbour's raster is drawn again until its own raster has replaced it.
+    quads->commands = {sprite("halves", {270, 480}, {210, 105})};
+    uint64_t rasterised = backend.stats().spritesRasterised;
+    int drawn = 0;
+    while (backend.renderIfChanged(world) && drawn < 50) ++drawn;
+    EXPECT_EQ(backend.stats().spritesRasterised, rasterised + 1);
+    EXPECT_GT(drawn, 1);
+    EXPECT_LT(drawn, 50);
 }
 
 TEST_F(Render, TextureCacheKeepsToItsBudget) {
