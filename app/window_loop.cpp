@@ -74,12 +74,12 @@ void runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         }
         bool drew = runtime.renderIfChanged();
         if (options.onFrame) options.onFrame({since(now), drew});
+        // At most a frame a refresh: a present with vsync has waited for the display already; one without it,
+        // or a frame that drew nothing, waits out the rest (so a mouse moving over the window costs no more).
+        double pace = (drew && vsync ? 0.75 : 1.0) * refresh - since(now);
+        if (pace > 0) SDL_Delay(Uint32(pace * 1000));
         double due = world.secondsToNextFrame();
-        if (drew || due <= 0)
-            // A present with vsync has waited for the display already; one that did not must not spin either.
-            waitForEvent((drew && vsync ? 0.75 : 1.0) * refresh - since(now));
-        else
-            waitForEvent(std::min(due, kIdleFrame) - since(now));
+        if (!drew && due > 0) waitForEvent(std::min(due, kIdleFrame) - since(now));
     }
 }
 
