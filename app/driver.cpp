@@ -53,6 +53,8 @@ bool Driver::fail(std::string message) {
     return false;
 }
 
+bool Driver::running() { return started_ && !quit_ && !world().paused(); }
+
 bool Driver::ready(const char* what) {
     if (!started_) return fail(std::string("cannot ") + what + ": the game did not start");
     if (quit_) return fail(std::string("cannot ") + what + ": the application has quit");

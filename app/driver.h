@@ -45,6 +45,8 @@ public:
 
     // False when the backend could not start; error() says why.
     bool started() const { return started_; }
+    // Frames can be run: started, not quit, not paused.
+    bool running();
 
     // Parses the whole script first (every bad line is reported and nothing runs), then runs it and stops at
     // the first failed step. failure() then reads "FILE:LINE: <what failed>" (one line per bad line).

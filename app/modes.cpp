@@ -5,20 +5,16 @@
 
 #include "app/app.h"
 #include "app/driver.h"
+#include "app/monkey.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 
 namespace tw {
 
-int runHeadless(const CommandLine& o, std::ostream& err, const ProgramSetup& setup) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-        err << o.script << ": cannot be read\n";
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+namespace {
+
+DriverOptions driverOptionsOf(const CommandLine& o, const ProgramSetup& setup) {
     DriverOptions d;
     d.dataDir = o.dataDir;
     d.screenshotDir = o.screenshotDir;
@@ -32,6 +28,36 @@ int runHeadless(const CommandLine& o, std::ostream& err, const ProgramSetup& set
     if (o.frameTime) d.frameTime = *o.frameTime;
     d.startScene = o.scene;
     d.assetLayers = setup.assetLayers;
+    return d;
+}
+
+int runMonkeyMode(const CommandLine& o, std::ostream& err, const ProgramSetup& setup) {
+    MonkeyOptions m;
+    m.seconds = *o.monkey;
+    if (o.seed) m.seed = *o.seed;
+    if (!o.monkeyGame.empty()) m.game = monkeyGameNamed(o.monkeyGame);
+    m.driver = driverOptionsOf(o, setup);
+    MonkeyResult r = runMonkey(m);
+    if (!r.passed) {
+        err << r.report;
+        return 1;
+    }
+    std::cout << r.report;
+    return 0;
+}
+
+}  // namespace
+
+int runHeadless(const CommandLine& o, std::ostream& err, const ProgramSetup& setup) {
+    if (o.monkey) return runMonkeyMode(o, err, setup);
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+        err << o.script << ": cannot be read\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    DriverOptions d = driverOptionsOf(o, setup);
     bool ok = false;
     std::string failure;
     {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/monkey.h"
+
 namespace tw {
 namespace {
 
@@ -42,7 +44,8 @@ bool parseSeconds(const std::string& s, double& out) {
 
 std::string usageText() {
     return "usage: tumbleward [options]\n"
-           "  --headless               no window: offscreen renderer, dummy audio, virtual clocks (needs --script)\n"
+           "  --headless               no window: offscreen renderer, dummy audio, virtual clocks (needs --script or\n"
+           "                           --monkey)\n"
            "  --script FILE            run an automation script (with --headless); exit 0 when every expectation held\n"
            "  --data-dir DIR           folder of the store and other saved files\n"
            "  --seed N                 seed of the random source (0 to 4294967295)\n"
@@ -54,6 +57,11 @@ std::string usageText() {
            "  --dump-schema            list every component type with its fields (kind, default) and operations\n"
            "  --size WxH               screen size in pixels (default 540x960)\n"
            "  --frame-time SECONDS     headless frame time (default 1/60)\n"
+           "  --monkey SECONDS         (with --headless) random taps, drags, back, pause for SECONDS of game time from\n"
+           "                           the start scene (or --scene); --seed picks the run. Exit 1 on a crash, an\n"
+           "                           unexpected error line or a screen that stops reacting\n"
+           "  --monkey-game GAME       the monkey starts at GAME's splash and stays in it: hospital, dentist, ear,\n"
+           "                           hand or foot\n"
            "  --help                   this text\n";
 }
 
@@ -93,7 +101,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--help") {
             flagError = flag(c.help);
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--settings" || arg == "--screenshot-dir" ||
-                   arg == "--scene" || arg == "--seed" || arg == "--now" || arg == "--size" || arg == "--frame-time") {
+                   arg == "--scene" || arg == "--seed" || arg == "--now" || arg == "--size" || arg == "--frame-time" ||
+                   arg == "--monkey" || arg == "--monkey-game") {
             if (!value(v)) return fail(arg + " needs a value");
             if (v.empty()) return fail(arg + " needs a value");
             if (arg == "--script")
@@ -106,6 +115,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 c.screenshotDir = v;
             else if (arg == "--scene")
                 c.scene = v;
+            else if (arg == "--monkey-game") {
+                if (!monkeyGameNamed(v))
+                    return fail("--monkey-game wants hospital, dentist, ear, hand or foot, got '" + v + "'");
+                c.monkeyGame = v;
+            } else if (arg == "--monkey") {
+                double s;
+                if (!parseSeconds(v, s) || s <= 0 || s > 1e6)
+                    return fail("--monkey wants seconds of game time above 0 and at most 1000000, got '" + v + "'");
+                c.monkey = s;
+            }
             else if (arg == "--seed") {
                 uint32_t s;
                 if (!parseUint32(v, s))
@@ -133,7 +152,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (c.help) return {c, {}};
     if (!c.script.empty() && !c.headless) return fail("--script runs only with --headless");
-    if (c.headless && c.script.empty() && !c.checkAssets && !c.dumpSchema) return fail("--headless needs --script FILE");
+    if (c.monkey && !c.headless) return fail("--monkey runs only with --headless");
+    if (c.monkey && !c.script.empty()) return fail("--monkey and --script are two runs: choose one");
+    if (!c.monkeyGame.empty() && !c.monkey) return fail("--monkey-game needs --monkey SECONDS");
+    if (!c.monkeyGame.empty() && !c.scene.empty()) return fail("--monkey-game and --scene both choose the start: choose one");
+    if (c.headless && c.script.empty() && !c.monkey && !c.checkAssets && !c.dumpSchema)
+        return fail("--headless needs --script FILE or --monkey SECONDS");
     return {c, {}};
 }
 

@@ -2,7 +2,7 @@
 // The command line:
 //   tumbleward [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--now "YYYY-MM-DD HH:MM:SS"]
 //              [--settings FILE] [--screenshot-dir DIR] [--scene NAME] [--check-assets] [--dump-schema] [--size WxH]
-//              [--frame-time SECONDS] [--help]
+//              [--frame-time SECONDS] [--monkey SECONDS [--monkey-game GAME]] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +26,8 @@ struct CommandLine {
     std::string scene;
     std::optional<int> width, height;
     std::optional<double> frameTime;
+    std::optional<double> monkey;  // seconds of game time of a monkey run
+    std::string monkeyGame;        // "" or a game the monkey stays in
 };
 
 struct CommandLineResult {
