@@ -71,6 +71,14 @@ TEST(CommandLine, GoodLines) {
         {"--check-assets", [](const CommandLine& c) { EXPECT_TRUE(c.checkAssets); }},
         {"--headless --check-assets", [](const CommandLine& c) { EXPECT_TRUE(c.checkAssets); }},
         {"--headless --dump-schema", [](const CommandLine& c) { EXPECT_TRUE(c.dumpSchema); }},
+        {"--headless --monkey 30 --seed 7",
+         [](const CommandLine& c) {
+             EXPECT_DOUBLE_EQ(*c.monkey, 30.0);
+             EXPECT_EQ(c.seed, 7u);
+             EXPECT_TRUE(c.monkeyGame.empty());
+         }},
+        {"--headless --monkey=0.5 --monkey-game=foot", [](const CommandLine& c) { EXPECT_EQ(c.monkeyGame, "foot"); }},
+        {"--headless --monkey 600 --scene HospitalLevel", [](const CommandLine& c) { EXPECT_EQ(c.scene, "HospitalLevel"); }},
         // --help wins over anything else that would be wrong together
         {"--help --script x", [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
     };
@@ -109,6 +117,16 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {"--frame-time 2", "--frame-time wants"},
         {"--frame-time abc", "--frame-time wants"},
         {"--frame-time nan", "--frame-time wants"},
+        {"--monkey 30", "--monkey runs only with --headless"},
+        {"--headless --monkey 0", "--monkey wants"},
+        {"--headless --monkey -5", "--monkey wants"},
+        {"--headless --monkey 1e7", "--monkey wants"},
+        {"--headless --monkey inf", "--monkey wants"},
+        {"--headless --monkey 30 --script a.tws", "--monkey and --script are two runs"},
+        {"--headless --monkey 30 --monkey-game Ear", "--monkey-game wants hospital, dentist, ear, hand or foot"},
+        {"--headless --monkey 30 --monkey-game", "--monkey-game needs a value"},
+        {"--headless --script a.tws --monkey-game ear", "--monkey-game needs --monkey"},
+        {"--headless --monkey 30 --monkey-game ear --scene EarDoctorMapScene", "choose one"},
     };
     for (auto& k : cases) {
         SCOPED_TRACE(k.line);
