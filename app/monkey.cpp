@@ -217,6 +217,11 @@ public:
     }
 
 private:
+    void reactedNow() {
+        lastReaction_ = now();
+        triesSinceReaction_ = 0;
+    }
+
     double now() const {
         double t = base_;
         if (driver_ && driver_->started()) t += double(driver_->world().frameCount()) * driver_->frameTime();
@@ -269,12 +274,12 @@ private:
 
     void play() {
         if (!startDriver()) return;
-        lastReaction_ = now();
+        reactedNow();
         while (!failed_ && now() < o_.seconds) {
             if (quitOrBroken()) {
                 note("the game quit; start it again");
                 if (!startDriver()) return;
-                lastReaction_ = now();
+                reactedNow();
             }
             sawScene();
             if (o_.game) stayInGame();
@@ -282,9 +287,9 @@ private:
             checkErrors();
             sawScene();
             longestQuiet_ = std::max(longestQuiet_, now() - lastReaction_);
-            if (!failed_ && now() - lastReaction_ > o_.stuckSeconds)
+            if (!failed_ && now() - lastReaction_ > o_.stuckSeconds && triesSinceReaction_ >= o_.stuckTries)
                 failWith("nothing on screen reacted to the finger for " + std::to_string(int(o_.stuckSeconds)) +
-                         " s of game time");
+                         " s of game time (" + std::to_string(triesSinceReaction_) + " tries)");
         }
     }
 
@@ -298,7 +303,7 @@ private:
         const std::string& s = world().activeSceneName();
         if (s == lastScene_) return;
         lastScene_ = s;
-        lastReaction_ = now();
+        reactedNow();
         if (std::find(result_.scenes.begin(), result_.scenes.end(), s) == result_.scenes.end())
             result_.scenes.push_back(s);
     }
@@ -361,6 +366,24 @@ private:
         for (auto& r : world().roots()) visit(*r);
     }
 
+    // A curious child goes forward more often than back: buttons that leave or close are picked a third as often
+    // as the others, so a run gets deep into a treatment before it wanders out.
+    Target pickButton() {
+        static const std::regex leaving("Exit|Home|Back|Close|No|Cancel", std::regex::icase);
+        std::vector<int> weight;
+        int total = 0;
+        for (auto& b : buttons_) {
+            weight.push_back(std::regex_search(b.node->name(), leaving) ? 1 : 3);
+            total += weight.back();
+        }
+        int roll = below(total);
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            if (roll < weight[i]) return buttons_[i];
+            roll -= weight[i];
+        }
+        return buttons_.back();
+    }
+
     static bool insideTool(const Node& n) {
         for (const Node* a = &n; a; a = a->parent())
             if (a->get<game::ItemDragScript>()) return true;
@@ -378,12 +401,13 @@ private:
     void act() {
         gather();
         // How often a finger does each thing, among the things this screen offers.
-        enum Kind { TapButton, DragTool, TapAnywhere, DragAnywhere, Back, PauseResume, Wait };
+        enum Kind { TapButton, QuickTaps, DragTool, TapAnywhere, DragAnywhere, Back, PauseResume, Wait };
         const std::pair<Kind, int> weights[] = {{TapButton, buttons_.empty() ? 0 : 45},
+                                                {QuickTaps, buttons_.empty() ? 0 : 4},
                                                 {DragTool, tools_.empty() ? 0 : 35},
                                                 {TapAnywhere, 8},
                                                 {DragAnywhere, 4},
-                                                {Back, 3},
+                                                {Back, 2},
                                                 {PauseResume, 2},
                                                 {Wait, 5}};
         int total = 0;
@@ -401,10 +425,19 @@ private:
         bool reacted = false;
         switch (kind) {
             case TapButton: {
-                Target t = buttons_[below(int(buttons_.size()))];
+                Target t = pickButton();
                 note("tap " + t.node->path() + " " + at(t.screen));
                 reached_.insert(world().activeSceneName() + ":" + t.node->path());
                 driver_->tapAt(ref(t.screen));
+                break;
+            }
+            case QuickTaps: {
+                // Two or three taps a frame apart: what a popup or a scene change must survive.
+                Target t = pickButton();
+                int n = 2 + below(2);
+                note("tap " + t.node->path() + " " + at(t.screen) + " " + std::to_string(n) + " times quickly");
+                reached_.insert(world().activeSceneName() + ":" + t.node->path());
+                for (int i = 0; i < n && driver_->running(); ++i) driver_->tapAt(ref(t.screen));
                 break;
             }
             case DragTool: {
@@ -445,12 +478,13 @@ private:
                 break;
         }
         bool input = kind != Wait;
+        if (input) ++triesSinceReaction_;
         if (quitOrBroken()) return;
         double settle = between(0.1, 1.5);
         if (!input) note("wait " + std::to_string(settle).substr(0, 4) + " s");
         driver_->wait(settle);
         if (quitOrBroken()) return;
-        if (input && (reacted || screenPrint(world()) != before)) lastReaction_ = now();
+        if (input && (reacted || screenPrint(world()) != before)) reactedNow();
     }
 
     // Picks a tool up, takes it to one to three spots (or anywhere), rubs it on each a while and lets go. True
@@ -489,6 +523,14 @@ private:
         for (auto& [to, hold] : route) {
             if (!driver_->running()) break;
             driver_->moveToAt(ref(to), between(0.2, 0.6));
+            // The phone rings, or the other hand finds the back key, while the tool is held.
+            if (int r = below(20); r == 0) {
+                note("  pause and resume while holding");
+                if (driver_->pause()) driver_->resume();
+            } else if (r == 1 && driver_->running()) {
+                note("  back while holding");
+                driver_->back();
+            }
             moved = moved || (tool.get() && (tool.get()->position() - from).length() > 1e-3f);
             // Still or rubbing back and forth around the spot, as a child does both.
             bool still = below(3) == 0;
@@ -519,6 +561,7 @@ private:
     bool failed_ = false;
     double base_ = 0, lastReaction_ = 0, longestQuiet_ = 0;
     int restarts_ = 0;
+    int triesSinceReaction_ = 0;
     std::string lastScene_;
     std::set<std::string> reached_;  // scene:path of every button and tool the finger used
     int width_ = 0, height_ = 0;

@@ -32,7 +32,8 @@ struct MonkeyOptions {
     uint32_t seed = 1;                   // the finger's choices; the game's random source gets it too
     std::optional<game::GameId> game;    // stay in this game: start at its splash, come back when it is left
     DriverOptions driver;                // data folder, size, frame time, start scene, asset layers
-    double stuckSeconds = 60;            // game time without a reaction that counts as a dead screen
+    double stuckSeconds = 60;            // game time without a reaction that counts as a dead screen...
+    int stuckTries = 40;                 // ...once the finger has tried this many times (slow frames try less)
     std::vector<ExpectedError> expected = shippedExpectedErrors();
     size_t reportActions = 20;           // how many of the last actions the report lists
 };

@@ -96,13 +96,25 @@ TEST_F(MonkeyTest, FailsOnEachFaultWithWhereAndTheLastActions) {
     }
 }
 
-TEST_F(MonkeyTest, TheDeadScreenIsFoundOnlyAfterTheQuietTime) {
-    // A run shorter than the quiet time cannot call the screen dead; a shorter quiet time can.
-    tw::MonkeyResult dead = tw::runMonkey(options("MonkeyDead", 50));
-    EXPECT_TRUE(dead.passed) << dead.report;
-    tw::MonkeyOptions shorter = options("MonkeyDead", 50);
-    shorter.stuckSeconds = 20;
-    EXPECT_FALSE(tw::runMonkey(shorter).passed);
+TEST_F(MonkeyTest, TheDeadScreenIsFoundOnlyAfterTheQuietTimeAndEnoughTries) {
+    struct Case {
+        double seconds, stuckSeconds;
+        int stuckTries;
+        bool found;
+    };
+    const Case cases[] = {
+        {50, 60, 40, false},   // a run shorter than the quiet time cannot call the screen dead
+        {50, 20, 10, true},    // a shorter quiet time can
+        {100, 20, 1000, false},  // 20 s went by, but the finger has not tried often enough
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s, quiet " + std::to_string(c.stuckSeconds));
+        tw::MonkeyOptions m = options("MonkeyDead", c.seconds);
+        m.stuckSeconds = c.stuckSeconds;
+        m.stuckTries = c.stuckTries;
+        tw::MonkeyResult r = tw::runMonkey(m);
+        EXPECT_EQ(r.passed, !c.found) << r.report;
+    }
 }
 
 TEST_F(MonkeyTest, ASeedRepeatsItsRunAndAnotherSeedPlaysAnother) {
