@@ -311,10 +311,11 @@ private:
     void stayInGame() {
         auto g = game::gameOfScene(world().activeSceneName());
         if (!g || *g == *o_.game || world().sceneLoadPending()) return;
-        std::string menu(game::variant(*o_.game).scenes.mainMenu);
-        note("left the game: back to " + menu);
-        // A splash's own timed load may win over this one; the next action tries again.
-        driver_->loadScene(menu);
+        // Back in through the game's splash, as the hub's button does, so the game's run-wide holders exist.
+        std::string splash(game::variant(*o_.game).scenes.splash);
+        note("left the game: back to " + splash);
+        // Another splash's own timed load may win over this one; the next action tries again.
+        driver_->loadScene(splash);
     }
 
     void checkErrors() {
