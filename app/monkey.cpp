@@ -103,8 +103,8 @@ void printCrash(const char* what) {
 
 extern "C" void monkeySignal(int sig) {
     printCrash(sig == SIGSEGV ? "crash (segmentation fault)" : sig == SIGABRT ? "crash (abort)" : "crash (signal)");
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    // The seed repeats the run under a debugger; the exit status is the run's verdict.
+    ::_exit(1);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -116,10 +116,14 @@ class CrashGuard {
 public:
     explicit CrashGuard(CrashInfo& info) {
         gCrash = &info;
-        for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) old_[s] = std::signal(s, monkeySignal);
+        for (int s : kSignals) old_[s] = std::signal(s, monkeySignal);
 #if defined(__SANITIZE_ADDRESS__)
         __asan_set_death_callback(monkeyAsanDeath);
 #endif
+    }
+    // The backend's start-up puts its own handlers in; ours go back on top after each start.
+    void renew() {
+        for (int s : kSignals) std::signal(s, monkeySignal);
     }
     ~CrashGuard() {
         for (auto& [s, h] : old_) std::signal(s, h);
@@ -132,6 +136,7 @@ public:
     CrashGuard& operator=(const CrashGuard&) = delete;
 
 private:
+    static constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
     std::map<int, void (*)(int)> old_;
 };
 
@@ -194,6 +199,7 @@ public:
 
     MonkeyResult run() {
         CrashGuard guard(crash_);
+        guard_ = &guard;
         try {
             play();
         } catch (const std::exception& e) {
@@ -264,6 +270,7 @@ private:
             ++restarts_;
         }
         driver_ = std::make_unique<Driver>(driverOptions_);
+        if (guard_) guard_->renew();
         if (!driver_->started()) {
             failWith("the game did not start: " + driver_->error());
             return false;
@@ -563,6 +570,7 @@ private:
     double base_ = 0, lastReaction_ = 0, longestQuiet_ = 0;
     int restarts_ = 0;
     int triesSinceReaction_ = 0;
+    CrashGuard* guard_ = nullptr;
     std::string lastScene_;
     std::set<std::string> reached_;  // scene:path of every button and tool the finger used
     int width_ = 0, height_ = 0;

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
+
+#include "engine/core/log.h"
 
 #include "support/engine_scenes.h"
 #include "support/temp_dir.h"
@@ -144,6 +147,19 @@ TEST_F(MonkeyTest, UsesTheButtonsOnScreenAndGoesOnAfterTheGameQuits) {
     EXPECT_TRUE(did("pause, "));
     EXPECT_TRUE(did("the game quit; start it again"));
     EXPECT_THAT(r.report, Not(HasSubstr("FAILED")));
+}
+
+TEST_F(MonkeyTest, ACrashPrintsTheReportAndExitsWithOne) {
+    // The third counted tap brings the process down as a fault in the game would.
+    auto crashOnThirdTap = [&] {
+        tw::log::addSink([](tw::log::Level, std::string_view m) {
+            if (m == "Counter tapped: 3") std::raise(SIGSEGV);
+        });
+        tw::runMonkey(options("MonkeyFault", 600));
+    };
+    EXPECT_EXIT(crashOnThirdTap(), ::testing::ExitedWithCode(1),
+                "monkey: FAILED: crash \\(segmentation fault\\)\n  seed 5, game time [0-9.]+ s, scene 'MonkeyFault'\n"
+                "  last actions \\(oldest first\\):\n(    [^\n]+\n)+");
 }
 
 TEST(MonkeyGames, NamesOnTheCommandLine) {
