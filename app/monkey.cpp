@@ -289,8 +289,7 @@ private:
                 reactedNow();
             }
             sawScene();
-            if (o_.game) stayInGame();
-            act();
+            if (!o_.game || !stayInGame()) act();
             checkErrors();
             sawScene();
             longestQuiet_ = std::max(longestQuiet_, now() - lastReaction_);
@@ -315,14 +314,36 @@ private:
             result_.scenes.push_back(s);
     }
 
-    void stayInGame() {
+    // Outside its game the run goes back in the way a child would: through a button on screen that opens the
+    // game's splash or loading scene (the hub's game buttons, which also close the hub as the game does). After
+    // 10 s on screens without one, the game is started again.
+    bool stayInGame() {
         auto g = game::gameOfScene(world().activeSceneName());
-        if (!g || *g == *o_.game || world().sceneLoadPending()) return;
-        // Back in through the game's splash, as the hub's button does, so the game's run-wide holders exist.
-        std::string splash(game::variant(*o_.game).scenes.splash);
-        note("left the game: back to " + splash);
-        // Another splash's own timed load may win over this one; the next action tries again.
-        driver_->loadScene(splash);
+        if (!g || *g == *o_.game || world().sceneLoadPending()) {
+            outsideSince_.reset();
+            return false;
+        }
+        const game::SceneNames& names = game::variant(*o_.game).scenes;
+        gather();
+        for (auto& b : buttons_) {
+            auto* button = b.node->get<Button>();
+            for (auto& binding : button->onClick) {
+                auto* arg = std::get_if<std::string>(&binding.arg);
+                if (!arg || (*arg != names.splash && *arg != names.loading)) continue;
+                note("left the game: back in through " + b.node->path() + " " + at(b.screen));
+                driver_->tapAt(ref(b.screen));
+                if (driver_->running()) driver_->wait(0.5);
+                return true;
+            }
+        }
+        if (!outsideSince_) outsideSince_ = now();
+        if (now() - *outsideSince_ < 10) return false;
+        // Loading the splash from outside would skip the other game's leave action and keep its holders alive;
+        // the child closes the game and opens it again instead.
+        outsideSince_.reset();
+        note("left the game: no way back on screen; start it again");
+        if (startDriver()) reactedNow();
+        return true;
     }
 
     void checkErrors() {
@@ -362,7 +383,8 @@ private:
             if (!n.activeInHierarchy()) return;
             Vec2 p = nodeScreenPoint(n);
             if (onScreen(p)) {
-                if (auto* b = n.get<Button>(); b && b->isInteractable() && uncovered(n, p)) buttons_.push_back({&n, p});
+                if (auto* b = n.get<Button>(); b && b->isInteractable() && !opensOtherGame(*b) && uncovered(n, p))
+                    buttons_.push_back({&n, p});
                 if (auto* d = n.get<game::ItemDragScript>(); d && d->isActiveAndEnabled() && d->acceptsPress() &&
                                                             uncovered(n, p))
                     tools_.push_back({&n, p});
@@ -390,6 +412,15 @@ private:
             roll -= weight[i];
         }
         return buttons_.back();
+    }
+
+    // A run kept in one game leaves the hub's buttons to the other games alone.
+    bool opensOtherGame(const Button& b) const {
+        if (!o_.game) return false;
+        for (auto& binding : b.onClick)
+            if (auto* arg = std::get_if<std::string>(&binding.arg))
+                if (auto g = game::gameOfScene(*arg); g && *g != *o_.game) return true;
+        return false;
     }
 
     static bool insideTool(const Node& n) {
@@ -570,6 +601,7 @@ private:
     double base_ = 0, lastReaction_ = 0, longestQuiet_ = 0;
     int restarts_ = 0;
     int triesSinceReaction_ = 0;
+    std::optional<double> outsideSince_;
     CrashGuard* guard_ = nullptr;
     std::string lastScene_;
     std::set<std::string> reached_;  // scene:path of every button and tool the finger used
