@@ -205,15 +205,19 @@ public:
         } catch (const std::exception& e) {
             failWith(std::string("exception: ") + e.what());
         }
-        for (auto& r : reached_) log::debug("monkey: used ", r);
         result_.gameSeconds = now();
+        // The quit hooks of the last run may still log an error.
+        base_ = now();
+        driver_.reset();
+        if (!failed_) checkErrors();
+        for (auto& r : reached_) log::debug("monkey: used ", r);
         result_.actions = crash_.actions;
         if (!failed_) {
             std::ostringstream s;
             s << "monkey: passed " << std::fixed << std::setprecision(1) << now() << " s of game time, seed "
               << o_.seed << ", " << crash_.actions.size() << " actions on " << reached_.size()
               << " buttons and tools, " << restarts_ << " restarts, "
-              << std::setprecision(1) << "longest time without a reaction " << longestQuiet_ << " s, "
+              << "longest time without a reaction " << longestQuiet_ << " s, "
               << result_.scenes.size() << " scenes:";
             for (auto& n : result_.scenes) s << " " << n;
             result_.report = s.str() + "\n";

@@ -162,6 +162,25 @@ TEST_F(MonkeyTest, ACrashPrintsTheReportAndExitsWithOne) {
                 "  last actions \\(oldest first\\):\n(    [^\n]+\n)+");
 }
 
+TEST(MonkeyGames, AMonkeyKeptInTheEarGameComesBackThroughTheHubsButton) {
+    tw::MonkeyOptions m;
+    m.seconds = 240;
+    m.seed = 2;
+    m.game = tw::game::GameId::Ear;
+    m.driver.pixels = false;
+    tw::MonkeyResult r = tw::runMonkey(m);
+    ASSERT_TRUE(r.passed) << r.report;
+    EXPECT_EQ(r.scenes.front(), "EarDoctorSplash");
+    bool cameBack = false;
+    for (const std::string& a : r.actions) {
+        // Its exit leads to the hub; the other games are never entered.
+        EXPECT_TRUE(std::regex_search(a, std::regex(R"(^[0-9.]+ s (EarDoctor|Dentist)\w+: )"))) << a;
+        EXPECT_THAT(a, Not(HasSubstr("Canvas/Games/HospitalButton")));
+        cameBack = cameBack || a.find("back in through Canvas/Games/EarButton") != std::string::npos;
+    }
+    EXPECT_TRUE(cameBack);
+}
+
 TEST(MonkeyGames, NamesOnTheCommandLine) {
     for (auto g : tw::game::kAllGames) {
         std::string_view name = tw::monkeyGameName(g);
