@@ -509,8 +509,12 @@ private:
                 driver_->back();
                 break;
             case PauseResume: {
-                double away = below(4) == 0 ? between(3600, 3 * 86400) : between(1, 120);
-                note("pause, " + std::to_string(int(away)) + " s away, resume");
+                // Mostly a minute or two away, sometimes hours or days (daily rewards, countdowns); now and then a
+                // grown-up sets the device clock back while the game is away.
+                int r = below(8);
+                double away = r == 0 ? -between(3600, 3 * 86400) : r < 3 ? between(3600, 3 * 86400) : between(1, 120);
+                note("pause, " + std::string(away < 0 ? "clock set back " + std::to_string(int(-away)) + " s"
+                                                      : std::to_string(int(away)) + " s away") + ", resume");
                 if (driver_->pause()) {
                     world().wallClock().jump(away);
                     driver_->resume();
