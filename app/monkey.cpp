@@ -217,7 +217,7 @@ public:
             s << "monkey: passed " << std::fixed << std::setprecision(1) << now() << " s of game time, seed "
               << o_.seed << ", " << crash_.actions.size() << " actions on " << reached_.size()
               << " buttons and tools, " << restarts_ << " restarts, "
-              << "longest time without a reaction " << longestQuiet_ << " s, "
+              << "longest time without a reaction " << longestQuiet_ << " s (" << quietestScene_ << "), "
               << result_.scenes.size() << " scenes:";
             for (auto& n : result_.scenes) s << " " << n;
             result_.report = s.str() + "\n";
@@ -227,9 +227,34 @@ public:
     }
 
 private:
+    struct Target {
+        Node* node;
+        Vec2 screen;
+    };
+
     void reactedNow() {
         lastReaction_ = now();
         triesSinceReaction_ = 0;
+        tried_.clear();
+    }
+
+    // Half way to calling a screen dead, the finger tries what it has not tried yet; a screen is dead only once
+    // every button and tool on it has been tried.
+    bool hurry() const { return now() - lastReaction_ > o_.stuckSeconds / 2; }
+    bool allTried() const {
+        for (auto* list : {&buttons_, &tools_})
+            for (auto& t : *list)
+                if (!tried_.count(t.node->path())) return false;
+        return true;
+    }
+    Target pickUntried(const std::vector<Target>& from) {
+        std::vector<Target> fresh;
+        for (auto& t : from)
+            if (!tried_.count(t.node->path())) fresh.push_back(t);
+        return fresh[below(int(fresh.size()))];
+    }
+    bool anyUntried(const std::vector<Target>& from) const {
+        return std::any_of(from.begin(), from.end(), [&](const Target& t) { return !tried_.count(t.node->path()); });
     }
 
     double now() const {
@@ -296,8 +321,12 @@ private:
             if (!o_.game || !stayInGame()) act();
             checkErrors();
             sawScene();
-            longestQuiet_ = std::max(longestQuiet_, now() - lastReaction_);
-            if (!failed_ && now() - lastReaction_ > o_.stuckSeconds && triesSinceReaction_ >= o_.stuckTries)
+            if (now() - lastReaction_ > longestQuiet_) {
+                longestQuiet_ = now() - lastReaction_;
+                quietestScene_ = scene();
+            }
+            if (!failed_ && now() - lastReaction_ > o_.stuckSeconds && triesSinceReaction_ >= o_.stuckTries &&
+                allTried())
                 failWith("nothing on screen reacted to the finger for " + std::to_string(int(o_.stuckSeconds)) +
                          " s of game time (" + std::to_string(triesSinceReaction_) + " tries)");
         }
@@ -362,11 +391,6 @@ private:
         }
     }
 
-    struct Target {
-        Node* node;
-        Vec2 screen;
-    };
-
     bool onScreen(Vec2 p) const {
         return p.x >= 0 && p.y >= 0 && p.x <= float(width_) && p.y <= float(height_);
     }
@@ -403,6 +427,7 @@ private:
     // A curious child goes forward more often than back: buttons that leave or close are picked a third as often
     // as the others, so a run gets deep into a treatment before it wanders out.
     Target pickButton() {
+        if (hurry() && anyUntried(buttons_)) return pickUntried(buttons_);
         static const std::regex leaving("Exit|Home|Back|Close|No|Cancel", std::regex::icase);
         std::vector<int> weight;
         int total = 0;
@@ -469,6 +494,7 @@ private:
         switch (kind) {
             case TapButton: {
                 Target t = pickButton();
+                tried_.insert(t.node->path());
                 note("tap " + t.node->path() + " " + at(t.screen));
                 reached_.insert(world().activeSceneName() + ":" + t.node->path());
                 driver_->tapAt(ref(t.screen));
@@ -477,6 +503,7 @@ private:
             case QuickTaps: {
                 // Two or three taps a frame apart: what a popup or a scene change must survive.
                 Target t = pickButton();
+                tried_.insert(t.node->path());
                 int n = 2 + below(2);
                 note("tap " + t.node->path() + " " + at(t.screen) + " " + std::to_string(n) + " times quickly");
                 reached_.insert(world().activeSceneName() + ":" + t.node->path());
@@ -484,7 +511,8 @@ private:
                 break;
             }
             case DragTool: {
-                Target t = tools_[below(int(tools_.size()))];
+                Target t = hurry() && anyUntried(tools_) ? pickUntried(tools_) : tools_[below(int(tools_.size()))];
+                tried_.insert(t.node->path());
                 reached_.insert(world().activeSceneName() + ":" + t.node->path());
                 reacted = dragTool(t);
                 break;
@@ -607,9 +635,11 @@ private:
     MonkeyResult result_;
     bool failed_ = false;
     double base_ = 0, lastReaction_ = 0, longestQuiet_ = 0;
+    std::string quietestScene_;
     int restarts_ = 0;
     int triesSinceReaction_ = 0;
     std::optional<double> outsideSince_;
+    std::set<std::string> tried_;  // paths of the buttons and tools tried since the last reaction
     CrashGuard* guard_ = nullptr;
     std::string lastScene_;
     std::set<std::string> reached_;  // scene:path of every button and tool the finger used
