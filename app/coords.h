@@ -1,22 +1,28 @@
 #pragma once
-// Where a script's finger lands. Reference-canvas coordinates are 1080 px across, x right and y DOWN from the
-// top-left corner; screens match the canvas by width, as the root canvas does.
+// Where a script's finger lands. Reference-canvas coordinates are x right and y DOWN from the top-left corner
+// of the 1080 x 1920 reference rectangle, which the root canvas fits to the screen and centres (fitScale): on
+// 9:16 it is the whole screen; elsewhere the extra band beside or above and below it has coordinates past
+// its edges (below 0 or beyond 1080 / 1920).
 #include "engine/core/math.h"
+#include "engine/ui/canvas.h"
 
 namespace tw {
 
 class Node;
 
 constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
 
 inline Vec2 referenceToScreen(Vec2 ref, int screenWidth, int screenHeight) {
-    float k = float(screenWidth) / kReferenceWidth;
-    return {ref.x * k, float(screenHeight) - ref.y * k};
+    float w = float(screenWidth), h = float(screenHeight);
+    float k = fitScale({kReferenceWidth, kReferenceHeight}, w, h);
+    return {w * 0.5f + (ref.x - kReferenceWidth * 0.5f) * k, h * 0.5f - (ref.y - kReferenceHeight * 0.5f) * k};
 }
 
 inline Vec2 screenToReference(Vec2 screen, int screenWidth, int screenHeight) {
-    float k = float(screenWidth) / kReferenceWidth;
-    return {screen.x / k, (float(screenHeight) - screen.y) / k};
+    float w = float(screenWidth), h = float(screenHeight);
+    float k = fitScale({kReferenceWidth, kReferenceHeight}, w, h);
+    return {kReferenceWidth * 0.5f + (screen.x - w * 0.5f) / k, kReferenceHeight * 0.5f - (screen.y - h * 0.5f) / k};
 }
 
 // The screen point of a node: its world position through the main camera; for a UI node, its rect's centre.

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -65,7 +66,10 @@ inline float Input::axis(std::string_view name) const {
     return 0;
 }
 
-// Orthographic main camera looking down -z from z = 0: half-height 5 world units, centred on the origin.
+// Orthographic main camera looking down -z from z = 0, centred on the origin. It keeps the portrait reference
+// view (half-height 5 world units on a 9:16 screen) wholly in sight: on a wider screen the height fits and the
+// sides show more; on a taller one the width fits and more shows above and below. The root canvas fits the
+// same way, so canvas and world stay aligned on every shape.
 class Camera {
 public:
     void setScreenSize(int w, int h) { w_ = w > 0 ? w : 1; h_ = h > 0 ? h : 1; }
@@ -76,7 +80,8 @@ public:
     void setOrthographicSize(float s) { size_ = s; }
     Vec3 position() const { return pos_; }
     void setPosition(Vec3 p) { pos_ = p; }
-    float pixelsPerUnit() const { return h_ / (2 * size_); }
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;
+    float pixelsPerUnit() const { return std::min(h_ / (2 * size_), w_ / (2 * size_ * kReferenceAspect)); }
     Vec3 worldToScreen(Vec3 w) const {
         float k = pixelsPerUnit();
         return {(w.x - pos_.x) * k + w_ * 0.5f, (w.y - pos_.y) * k + h_ * 0.5f, w.z - pos_.z};

@@ -59,7 +59,7 @@ bool Canvas::isRoot() const {
 
 float Canvas::scaleFactor() const {
     const Camera& cam = world().camera();
-    return float(cam.screenWidth()) / referenceResolution.x;
+    return fitScale(referenceResolution, float(cam.screenWidth()), float(cam.screenHeight()));
 }
 
 void Canvas::fit() {

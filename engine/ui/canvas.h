@@ -1,11 +1,21 @@
 #pragma once
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
 namespace tw {
 
-// A root canvas is drawn by the main camera at plane distance 100, scaled from the reference resolution
-// so that its width matches the screen. A nested canvas with overrideSorting draws at its own order.
+// How many screen pixels one reference pixel takes when a reference-sized canvas fits a screen: the whole
+// reference rectangle stays in sight (width or height matches, whichever is tighter); the rest of the screen
+// widens the canvas on that axis, equally on both sides. On a 9:16 screen both match.
+inline float fitScale(Vec2 reference, float screenWidth, float screenHeight) {
+    return std::min(screenWidth / reference.x, screenHeight / reference.y);
+}
+
+// A root canvas is drawn by the main camera at plane distance 100, scaled from the reference resolution by
+// fitScale and centred on the camera: anchors at its edges follow the screen's edges, so bars stay at the
+// edges and stretched backgrounds fill the screen. A nested canvas with overrideSorting draws at its own order.
 class Canvas : public Component {
     TW_COMPONENT(Canvas)
 public:

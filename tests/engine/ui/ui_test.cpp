@@ -202,11 +202,12 @@ TEST(UiImage, FillMethodIsReadByNameOrNumber) {
 // ---- Placement and text ----------------------------------------------------------------------------------
 
 TEST(UiPlacement, AnchorsAndPivotPlaceChildrenAtAnyScreenSize) {
-    const Vec2 screens[] = {{1080, 1920}, {720, 1280}, {1920, 1080}};
+    // 9:16, 3:4, 9:19.5 and a landscape window: edge anchors follow the screen's edges on every shape.
+    const Vec2 screens[] = {{1080, 1920}, {720, 1280}, {768, 1024}, {1080, 2340}, {1920, 1080}};
     for (Vec2 screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         CanvasWorld ui(int(screen.x), int(screen.y));
-        float s = screen.x / 1080;  // screen pixels per reference pixel
+        float s = std::min(screen.x / 1080, screen.y / 1920);  // screen pixels per reference pixel
         Node& corner = ui.node("Corner", nullptr, {100, 60}, {-10, -20});
         corner.rect().anchorMin = corner.rect().anchorMax = {1, 1};
         corner.rect().pivot = {1, 1};
