@@ -28,4 +28,14 @@ inline Vec2 screenToReference(Vec2 screen, int screenWidth, int screenHeight) {
 // The screen point of a node: its world position through the main camera; for a UI node, its rect's centre.
 Vec2 nodeScreenPoint(const Node& node);
 
+// The screen pixels a node covers: the bounding box of its rectangle's corners through the main camera (rotation
+// and scale included); a node without a rectangle covers just its screen point.
+struct ScreenBox {
+    Vec2 min, max;
+    bool inside(int screenWidth, int screenHeight, float slack = 0.5f) const {
+        return min.x >= -slack && min.y >= -slack && max.x <= screenWidth + slack && max.y <= screenHeight + slack;
+    }
+};
+ScreenBox nodeScreenBox(const Node& node);
+
 }  // namespace tw

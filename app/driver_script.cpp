@@ -1,9 +1,11 @@
 // The script side of the driver: running parsed commands and checking expectations.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include "app/coords.h"
 #include "app/driver.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/asset_library.h"
@@ -183,6 +185,18 @@ bool Driver::expect(const ScriptCommand& c) {
                 return fail(want ? "it is inactive" : "it is active");
             }
             return true;
+        }
+        case K::ExpectOnScreen: {
+            Node* n = node(c.path);
+            if (!n) return false;
+            if (!n->activeInHierarchy()) return fail("it is inactive");
+            int sw = w.camera().screenWidth(), sh = w.camera().screenHeight();
+            ScreenBox b = nodeScreenBox(*n);
+            if (b.inside(sw, sh)) return true;
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "it spans x %.0f..%.0f, y %.0f..%.0f px, outside the %d x %d screen",
+                          double(b.min.x), double(b.max.x), double(b.min.y), double(b.max.y), sw, sh);
+            return fail(buf);
         }
         case K::ExpectExists:
             return node(c.path) != nullptr;

@@ -291,13 +291,14 @@ private:
         if (t_.size() < 2)
             return fail(
                 "expect what? (scene, active, inactive, exists, missing, text, state, store, "
-                "no-store, sound, log, opened)");
+                "no-store, sound, log, opened, on-screen)");
         const std::string& w = t_[1].value;
         if (w == "scene") return one(K::ExpectScene, c_.name, "expect scene NAME", 2);
         if (w == "active") return one(K::ExpectActive, c_.path, "expect active PATH", 2);
         if (w == "inactive") return one(K::ExpectInactive, c_.path, "expect inactive PATH", 2);
         if (w == "exists") return one(K::ExpectExists, c_.path, "expect exists PATH", 2);
         if (w == "missing") return one(K::ExpectMissing, c_.path, "expect missing PATH", 2);
+        if (w == "on-screen") return one(K::ExpectOnScreen, c_.path, "expect on-screen PATH", 2);
         if (w == "no-store") return one(K::ExpectNoStore, c_.name, "expect no-store KEY", 2);
         if (w == "text") {
             c_.kind = K::ExpectText;
@@ -477,6 +478,8 @@ std::string describe(const ScriptCommand& c) {
             return "expect log " + quote(c.text);
         case K::ExpectOpened:
             return "expect opened " + quote(c.text);
+        case K::ExpectOnScreen:
+            return "expect on-screen " + word(c.path);
         case K::Screenshot:
             return "screenshot " + c.name;
         case K::Log:

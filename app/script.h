@@ -37,6 +37,7 @@ struct ScriptCommand {
         ExpectSound,
         ExpectLog,
         ExpectOpened,
+        ExpectOnScreen,  // expect on-screen PATH: the node's rectangle lies wholly inside the screen
         Screenshot,
         Log,
         If,     // if exists|missing|active|inactive PATH: the next command runs only when it holds

@@ -165,6 +165,45 @@ TEST_F(DriverTest, TapsLandOnNodeCentresAndReferenceCoordinates) {
     EXPECT_EQ(d.world().activeSceneName(), "EngineSecond");
 }
 
+// `expect on-screen` judges the node's whole rectangle against the screen it is on: a button pushed past the
+// 9:16 edge is cut off there but lies inside the wider canvas of a 3:4 tablet or a landscape window.
+TEST_F(DriverTest, OnScreenChecksTheWholeRectangleAgainstTheScreen) {
+    struct Case {
+        int w, h;
+        tw::Vec2 hintButtonAt;  // anchored position; the button is 320 x 160
+        std::string failure;    // "" = on screen
+    };
+    const Case cases[] = {
+        {540, 960, {-180, -500}, ""},
+        {540, 960, {-380, -500}, ""},  // its left edge on the screen's
+        {540, 960, {-500, -500}, "it spans x -60..100, y 190..270 px, outside the 540 x 960 screen"},
+        {540, 960, {-180, -900}, "it spans x 100..260, y -10..70 px, outside the 540 x 960 screen"},
+        {768, 1024, {-500, -500}, ""},
+        {1280, 720, {-500, -500}, ""},
+        {1080, 2340, {-180, -1080}, ""},  // below the reference rectangle, inside the taller screen
+        {1080, 2340, {-180, -1100}, "outside the 1080 x 2340 screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.hintButtonAt.x << ", " << c.hintButtonAt.y);
+        auto o = options();
+        o.width = c.w;
+        o.height = c.h;
+        tw::Driver d(o);
+        ASSERT_TRUE(d.started());
+        d.world().find("Canvas/HintButton")->setAnchoredPosition(c.hintButtonAt);
+        bool ok = d.runScript("expect on-screen Canvas/HintButton\n", "s.tws");
+        EXPECT_EQ(ok, c.failure.empty()) << d.failure();
+        if (!c.failure.empty()) {
+            EXPECT_NE(d.failure().find(c.failure), std::string::npos) << d.failure();
+        }
+    }
+    tw::Driver d(options());
+    EXPECT_FALSE(d.runScript("expect on-screen Canvas/Hint\n", "s.tws"));
+    EXPECT_EQ(d.failure(), "s.tws:1: expect on-screen Canvas/Hint: it is inactive");
+    EXPECT_FALSE(d.runScript("expect on-screen Canvas/Nope\n", "s.tws"));
+    EXPECT_EQ(d.failure(), "s.tws:1: expect on-screen Canvas/Nope: no node at 'Canvas/Nope'");
+}
+
 // `if` guards exactly the next line, whatever it is; `nudge` moves the held finger by reference pixels.
 TEST_F(DriverTest, IfGuardsTheNextLineAndNudgeMovesTheFinger) {
     tw::Driver d(options());

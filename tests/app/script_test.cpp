@@ -54,6 +54,7 @@ TEST(ScriptParse, LinesToCommands) {
         {"expect inactive Canvas/Panel", "expect inactive Canvas/Panel"},
         {"expect exists Canvas", "expect exists Canvas"},
         {"expect missing Canvas/Gone", "expect missing Canvas/Gone"},
+        {"expect on-screen \"Canvas/Play Button\"", "expect on-screen \"Canvas/Play Button\""},
         {"expect text Canvas/Title Hello there", "expect text Canvas/Title \"Hello there\""},
         {"expect text Canvas/Title \"  padded  \"", "expect text Canvas/Title \"  padded  \""},
         {"expect text Canvas/Title \"\"", "expect text Canvas/Title \"\""},
@@ -121,6 +122,8 @@ TEST(ScriptParse, BadLinesAreErrors) {
     };
     std::vector<Case> cases = {
         {"jump", "unknown command 'jump'"},
+        {"expect on-screen", "expect on-screen PATH"},
+        {"expect on-screen A B", "expect on-screen PATH"},
         {"nudge 1", "nudge DX DY [SECONDS]"},
         {"nudge a 2", "nudge DX DY [SECONDS]"},
         {"nudge 1 2 -1", "expected seconds"},
