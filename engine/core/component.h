@@ -66,7 +66,7 @@ public:
     virtual bool hitTest(Vec2 /*worldPoint*/) const { return false; }
     virtual const Graphic* asGraphic() const { return nullptr; }
     // The components the scene walk treats apart, told without a cast per component per frame.
-    enum class WalkRole : uint8_t { Plain, Canvas, CanvasGroup, Sprite };
+    enum class WalkRole : uint8_t { Plain, Canvas, CanvasGroup, Sprite, RectMask };
     WalkRole walkRole() const { return walkRole_; }
 
     // Timed sequences owned by this component. A sequence runs at once up to its first wait.

@@ -36,6 +36,9 @@ struct DrawCommand {
     float fontPixels = 0;
     TextAlign align = TextAlign::MiddleCenter;
     bool wrap = false;
+    // A mask above: nothing of it is drawn outside clipMin..clipMax (screen pixels).
+    bool clip = false;
+    Vec2 clipMin, clipMax;
 };
 
 struct DrawList {

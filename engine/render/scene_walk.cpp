@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/graphic.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/sprite_renderer.h"
 
 namespace tw {
@@ -77,6 +78,11 @@ void Canvas::fit() {
     n.setLocalPosition({cp.x, cp.y, cp.z + planeDistance});
 }
 
+void RectMask::describe(TypeBuilder<RectMask>& t) {
+    t.field("horizontal", &RectMask::horizontal).field("vertical", &RectMask::vertical);
+}
+TW_REGISTER(RectMask)
+
 void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
     t.field("alpha", &CanvasGroup::alpha)
         .field("interactable", &CanvasGroup::interactable)
@@ -91,9 +97,31 @@ struct WalkState {
     float alpha;
     bool interactable, blocks;
     int order;
+    bool clip = false;
+    Vec2 clipMin{}, clipMax{};
 };
 
-void walkNode(const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t& seq) {
+// Narrows the clip to a masking node's rectangle on the screen (its bounding box if turned).
+void applyMask(const Camera& cam, const Node& n, const RectMask& mask, WalkState& st) {
+    if (!n.hasRect() || (!mask.horizontal && !mask.vertical)) return;
+    Vec2 lo = n.rectMin(), hi = lo + n.rectSize();
+    Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+    for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+        Vec2 w = st.m.apply(corner);
+        Vec3 s = cam.worldToScreen({w.x, w.y, 0});
+        mn = {std::min(mn.x, s.x), std::min(mn.y, s.y)};
+        mx = {std::max(mx.x, s.x), std::max(mx.y, s.y)};
+    }
+    if (!st.clip) {
+        st.clip = true;
+        st.clipMin = {-1e30f, -1e30f};
+        st.clipMax = {1e30f, 1e30f};
+    }
+    if (mask.horizontal) st.clipMin.x = std::max(st.clipMin.x, mn.x), st.clipMax.x = std::min(st.clipMax.x, mx.x);
+    if (mask.vertical) st.clipMin.y = std::max(st.clipMin.y, mn.y), st.clipMax.y = std::min(st.clipMax.y, mx.y);
+}
+
+void walkNode(const Camera& cam, const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t& seq) {
     if (!n.activeInHierarchy()) return;
     st.m = st.m * n.localMatrix();
     for (auto& cp : n.components()) {
@@ -113,6 +141,8 @@ void walkNode(const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t&
                 st.interactable = st.interactable && g->interactable;
                 st.blocks = st.blocks && g->blocksRaycasts;
             }
+        } else if (c->walkRole() == Component::WalkRole::RectMask) {
+            applyMask(cam, n, *static_cast<const RectMask*>(c), st);
         }
     }
     for (auto& cp : n.components()) {
@@ -122,16 +152,16 @@ void walkNode(const Node& n, WalkState st, std::vector<WalkItem>& out, uint32_t&
         // World sprites carry their own sorting order.
         int order = c->walkRole() == Component::WalkRole::Sprite ? static_cast<const SpriteRenderer*>(c)->sortingOrder
                                                                   : st.order;
-        out.push_back({c, st.m, st.alpha, st.interactable, st.blocks, order, seq++});
+        out.push_back({c, st.m, st.alpha, st.interactable, st.blocks, order, seq++, st.clip, st.clipMin, st.clipMax});
     }
-    for (auto& ch : n.children()) walkNode(*ch, st, out, seq);
+    for (auto& ch : n.children()) walkNode(cam, *ch, st, out, seq);
 }
 }  // namespace
 
 void walkScene(World& world, std::vector<WalkItem>& out) {
     out.clear();
     uint32_t seq = 0;
-    for (auto& r : world.roots()) walkNode(*r, {Affine{}, 1, true, true, 0}, out, seq);
+    for (auto& r : world.roots()) walkNode(world.camera(), *r, {Affine{}, 1, true, true, 0}, out, seq);
     // Sequence numbers are unique, so a plain sort keeps tree order within a sorting order (and needs no buffer).
     std::sort(out.begin(), out.end(), [](const WalkItem& a, const WalkItem& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -149,14 +179,21 @@ void buildDrawList(World& world, const std::vector<WalkItem>& items, DrawList& l
         if (!g || !g->enabled() || it.alpha <= 0) continue;
         ctx.world = it.world;
         ctx.alpha = it.alpha;
+        size_t first = list.commands.size();
         g->emit(ctx);
+        if (it.clip)
+            for (size_t i = first; i < list.commands.size(); ++i) {
+                list.commands[i].clip = true;
+                list.commands[i].clipMin = it.clipMin;
+                list.commands[i].clipMax = it.clipMax;
+            }
     }
 }
 
 Component* pick(World& world, const std::vector<WalkItem>& items, Vec2 screen) {
     Vec3 w = world.camera().screenToWorld({screen.x, screen.y, 0});
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->blocksRaycasts) continue;
+        if (!it->blocksRaycasts || !it->clipContains(screen)) continue;
         Component* c = it->component;
         if (!c->enabled() || !c->raycastTarget()) continue;
         if (c->hitTest({w.x, w.y})) return c;

@@ -19,6 +19,11 @@ struct WalkItem {
     bool blocksRaycasts = true;
     int order = 0;
     uint32_t sequence = 0;
+    bool clip = false;  // a RectMask above: drawn and pickable only inside clipMin..clipMax (screen pixels)
+    Vec2 clipMin, clipMax;
+    bool clipContains(Vec2 screen) const {
+        return !clip || (screen.x >= clipMin.x && screen.x <= clipMax.x && screen.y >= clipMin.y && screen.y <= clipMax.y);
+    }
 };
 
 // Every graphic and raycast target of active nodes, back to front: by canvas sorting order, then tree order.

@@ -153,7 +153,24 @@ void SdlRenderer::draw(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderClear(renderer_);
+    bool clipped = false;
+    SDL_Rect clip{};
     for (const DrawCommand& c : list.commands) {
+        // Masked commands share one clip rectangle per run; SDL is told only when it changes.
+        if (c.clip || clipped) {
+            SDL_Rect want{};
+            if (c.clip) {
+                int x0 = toPixels(std::max(c.clipMin.x, 0.0f)), x1 = toPixels(std::min(c.clipMax.x, float(outW_)));
+                int y0 = toPixels(std::max(sdlY(c.clipMax.y), 0.0f)), y1 = toPixels(std::min(sdlY(c.clipMin.y), float(outH_)));
+                want = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+                if (want.w == 0 || want.h == 0) continue;  // masked away whole
+            }
+            if (c.clip != clipped || (c.clip && !SDL_RectEquals(&want, &clip))) {
+                SDL_RenderSetClipRect(renderer_, c.clip ? &want : nullptr);
+                clipped = c.clip;
+                clip = want;
+            }
+        }
         switch (c.kind) {
             case DrawKind::Sprite:
                 drawSprite(c);
@@ -169,6 +186,7 @@ void SdlRenderer::draw(const DrawList& list) {
                 break;
         }
     }
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_.endFrame(frame_);
     texts_.endFrame(frame_);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "support/probe.h"
@@ -346,7 +347,7 @@ struct Stack : CanvasWorld {
 };
 }  // namespace
 
-// The scene walk tells canvases, groups and world sprites by a role their constructors set: every registered
+// The scene walk tells canvases, groups, world sprites and masks by a role their constructors set: every registered
 // type, game classes included, must carry the role of what it is.
 TEST(UiOrder, EveryComponentTypeCarriesTheWalkRoleOfWhatItIs) {
     using Role = tw::Component::WalkRole;
@@ -357,6 +358,7 @@ TEST(UiOrder, EveryComponentTypeCarriesTheWalkRoleOfWhatItIs) {
         Role expected = dynamic_cast<tw::Canvas*>(c.get())          ? Role::Canvas
                         : dynamic_cast<tw::CanvasGroup*>(c.get())    ? Role::CanvasGroup
                         : dynamic_cast<tw::SpriteRenderer*>(c.get()) ? Role::Sprite
+                        : dynamic_cast<tw::RectMask*>(c.get())       ? Role::RectMask
                                                                      : Role::Plain;
         EXPECT_EQ(c->walkRole(), expected) << t->name;
     }
@@ -395,6 +397,59 @@ TEST(UiPointer, CanvasGroupsDecideWhoGetsPressesAndClicks) {
         EXPECT_TRUE(s.log.empty());
         EXPECT_EQ(twtest::only(s.probeLog, ":down"), (Log{"bottom:down"}));
     }
+}
+
+// A mask clips what its subtree draws and where it takes presses to its own rectangle, only on the axes asked;
+// nested masks narrow each other.
+TEST(UiPointer, RectMaskClipsDrawingAndPressesToItsRectangle) {
+    struct Case {
+        bool horizontal, vertical;
+        Vec2 press;  // screen pixels on the 1080 x 1920 screen, y up; the mask spans 340..740 x 760..1160
+        bool hits;
+    };
+    const Case cases[] = {
+        {true, true, {640, 960}, true},   {true, true, {840, 960}, false},  {true, true, {540, 1260}, false},
+        {true, false, {540, 1260}, true}, {true, false, {840, 960}, false}, {false, true, {840, 960}, true},
+        {false, true, {540, 1260}, false}, {false, false, {840, 1260}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.horizontal << c.vertical << " at " << c.press.x << ", " << c.press.y);
+        CanvasWorld ui;
+        Node& mask = ui.node("Mask", nullptr, {400, 400});
+        RectMask& m = mask.add<RectMask>();
+        m.horizontal = c.horizontal;
+        m.vertical = c.vertical;
+        Image& wide = ui.image("Wide", &mask, {1000, 1000});
+        ui.frame();
+        std::vector<WalkItem> items;
+        walkScene(ui.w, items);
+        EXPECT_EQ(pick(ui.w, items, c.press), c.hits ? &wide : nullptr);
+        DrawList l = ui.draw();
+        ASSERT_EQ(l.commands.size(), 1u);
+        const DrawCommand& d = l.commands[0];
+        EXPECT_EQ(d.clip, c.horizontal || c.vertical);
+        if (c.horizontal) {
+            EXPECT_NEAR(d.clipMin.x, 340, 1e-2);
+            EXPECT_NEAR(d.clipMax.x, 740, 1e-2);
+        }
+        if (c.vertical) {
+            EXPECT_NEAR(d.clipMin.y, 760, 1e-2);
+            EXPECT_NEAR(d.clipMax.y, 1160, 1e-2);
+        }
+    }
+    CanvasWorld ui;  // an inner mask half over the outer one leaves their overlap
+    Node& outer = ui.node("Outer", nullptr, {400, 400});
+    outer.add<RectMask>();
+    Node& inner = ui.node("Inner", &outer, {400, 400}, {200, 200});
+    inner.add<RectMask>();
+    ui.image("Picture", &inner, {1000, 1000});
+    ui.frame();
+    DrawList l = ui.draw();
+    ASSERT_EQ(l.commands.size(), 1u);
+    EXPECT_NEAR(l.commands[0].clipMin.x, 540, 1e-2);
+    EXPECT_NEAR(l.commands[0].clipMax.x, 740, 1e-2);
+    EXPECT_NEAR(l.commands[0].clipMin.y, 960, 1e-2);
+    EXPECT_NEAR(l.commands[0].clipMax.y, 1160, 1e-2);
 }
 
 // ---- Button ----------------------------------------------------------------------------------------------

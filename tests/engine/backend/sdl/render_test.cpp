@@ -189,6 +189,27 @@ TEST_F(Render, RectanglesLandWithYUpAndBlend) {
     EXPECT_RGB_NEAR(at(330, 480), 26, 26, 31, 1);
 }
 
+// A masked command draws only inside its clip; the next unmasked one draws whole again.
+TEST_F(Render, MaskedCommandsDrawOnlyInsideTheirClip) {
+    DrawCommand masked = rect({270, 480}, {400, 400}, kRed);
+    masked.clip = true;
+    masked.clipMin = {200, -1e30f};
+    masked.clipMax = {340, 1e30f};
+    DrawCommand inner = rect({270, 480}, {400, 40}, kWhite);
+    inner.clip = true;
+    inner.clipMin = {250, 470};
+    inner.clipMax = {290, 490};
+    show({masked, inner, rect({270, 800}, {100, 20}, kWhite)});
+    EXPECT_RGB_NEAR(at(205, 480), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(335, 660), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(195, 480), 26, 26, 31, 1);  // cut at the clip's sides
+    EXPECT_RGB_NEAR(at(345, 480), 26, 26, 31, 1);
+    EXPECT_RGB_NEAR(at(270, 480), 255, 255, 255, 0);
+    EXPECT_RGB_NEAR(at(245, 480), 255, 0, 0, 0);  // the white bar stops at its own clip
+    EXPECT_RGB_NEAR(at(225, 800), 255, 255, 255, 0);  // unclipped again
+    EXPECT_RGB_NEAR(at(315, 800), 255, 255, 255, 0);
+}
+
 TEST_F(Render, RotationIsCounterClockwiseOnScreen) {
     for (auto kind : {DrawKind::Rect, DrawKind::Sprite}) {
         SCOPED_TRACE(int(kind));
