@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/level/item_drag_script.h"
+#include "game/shell/menu_manager.h"
 
 namespace {
 
@@ -52,8 +53,13 @@ const tw::ScrollRect* scrolledBy(const tw::Node& n) {
     return nullptr;
 }
 
-// Each pressable node that is not wholly on the screen, with where it is.
-std::vector<std::string> offScreen(tw::World& w) {
+// A finger needs about 48 dp; on a 1080 px wide phone (density about 2.75) that is 130 px, which the canvas
+// gives any shape the same share of.
+constexpr float kSmallestTarget = 130;  // reference pixels
+
+// Each pressable node that is not wholly on the screen, or too small for a finger, with where it is.
+std::vector<std::string> unreachable(tw::World& w, int& pressable) {
+    pressable = 0;
     std::vector<std::string> out;
     int sw = w.camera().screenWidth(), sh = w.camera().screenHeight();
     std::vector<tw::WalkItem> items;
@@ -77,6 +83,9 @@ std::vector<std::string> offScreen(tw::World& w) {
             masked = b.min.x >= b.max.x || b.min.y >= b.max.y;
         }
         if (!masked && pressableNow(n)) {
+            ++pressable;
+            float k = w.camera().pixelsPerUnit() / 192;  // screen pixels per reference pixel
+            if (std::min(b.max.x - b.min.x, b.max.y - b.min.y) < kSmallestTarget * k) report(n, b, " (too small)");
             if (const tw::ScrollRect* s = scrolledBy(n)) {
                 // Only the axis that does not scroll must fit; the viewport itself must be on screen.
                 tw::ScreenBox checked = b;
@@ -108,7 +117,8 @@ std::vector<std::string> buildList() {
 
 class ScreenShapes : public testing::TestWithParam<Shape> {};
 
-// Each scene is opened as `--scene` opens it and looked at once its opening moves have settled.
+// Each scene is opened as `--scene` opens it and looked at once its opening moves have settled; then each of
+// its popups.
 TEST_P(ScreenShapes, EveryPressableNodeOfEverySceneLiesOnTheScreen) {
     const Shape shape = GetParam();
     std::vector<std::string> scenes = buildList();
@@ -123,10 +133,36 @@ TEST_P(ScreenShapes, EveryPressableNodeOfEverySceneLiesOnTheScreen) {
         tw::Driver d(o);
         ASSERT_TRUE(d.started()) << d.error();
         ASSERT_TRUE(d.wait(1.5)) << d.error();
-        std::vector<std::string> bad = offScreen(d.world());
+        int pressable = 0;
+        std::vector<std::string> bad = unreachable(d.world(), pressable);
+        int ownButtons = pressable;
         std::string list;
         for (auto& b : bad) list += "\n  " + b;
         EXPECT_TRUE(bad.empty()) << "in " << d.world().activeSceneName() << " at " << shape << ":" << list;
+
+        // Each popup the scene holds, opened as its menu would open it, once its opening has played.
+        tw::Node* popUps = d.world().findQuiet("Canvas/PopUps");
+        tw::game::MenuManager* menus = popUps ? tw::game::MenuManager::of(d.world()) : nullptr;
+        std::vector<tw::NodeRef> closed;
+        if (menus)
+            for (auto& c : popUps->children())
+                if (!c->activeSelf()) closed.emplace_back(c.get());
+        for (tw::NodeRef& ref : closed) {
+            tw::Node* popUp = ref.get();
+            if (!popUp) continue;
+            std::string name = popUp->path();
+            menus->ShowPopUpMenu(popUp);
+            ASSERT_TRUE(d.wait(1.5)) << d.error();
+            bad = unreachable(d.world(), pressable);
+            // The popup's buttons join what lies behind it (which it covers but leaves on the screen).
+            EXPECT_GT(pressable, ownButtons) << name << " opened no button";
+            list.clear();
+            for (auto& b : bad) list += "\n  " + b;
+            EXPECT_TRUE(bad.empty()) << "in " << d.world().activeSceneName() << " with " << name << " open at " << shape
+                                     << ":" << list;
+            if (tw::Node* still = ref.get()) menus->ClosePopUpMenu(still);
+            ASSERT_TRUE(d.wait(1.5)) << d.error();
+        }
     }
 }
 
