@@ -115,6 +115,21 @@ std::vector<std::string> buildList() {
     return names;
 }
 
+// Panels that a button of the scene opens, not through the menu manager: the scene, the button, the panel.
+struct Panel {
+    const char *scene, *opener, *panel;
+};
+const Panel kPanels[] = {
+    {"HospitalLevel", "Canvas/Level/ButtonsHolder/SettingsButtonHolder/Settings/Gear",
+     "Canvas/Level/ButtonsHolder/SettingsButtonHolder/Settings/Panel"},
+};
+
+std::string lines(const std::vector<std::string>& bad) {
+    std::string list;
+    for (auto& b : bad) list += "\n  " + b;
+    return list;
+}
+
 class ScreenShapes : public testing::TestWithParam<Shape> {};
 
 // Each scene is opened as `--scene` opens it and looked at once its opening moves have settled; then each of
@@ -136,9 +151,7 @@ TEST_P(ScreenShapes, EveryPressableNodeOfEverySceneLiesOnTheScreen) {
         int pressable = 0;
         std::vector<std::string> bad = unreachable(d.world(), pressable);
         int ownButtons = pressable;
-        std::string list;
-        for (auto& b : bad) list += "\n  " + b;
-        EXPECT_TRUE(bad.empty()) << "in " << d.world().activeSceneName() << " at " << shape << ":" << list;
+        EXPECT_TRUE(bad.empty()) << "in " << d.world().activeSceneName() << " at " << shape << ":" << lines(bad);
 
         // Each popup the scene holds, opened as its menu would open it, once its opening has played.
         tw::Node* popUps = d.world().findQuiet("Canvas/PopUps");
@@ -156,12 +169,21 @@ TEST_P(ScreenShapes, EveryPressableNodeOfEverySceneLiesOnTheScreen) {
             bad = unreachable(d.world(), pressable);
             // The popup's buttons join what lies behind it (which it covers but leaves on the screen).
             EXPECT_GT(pressable, ownButtons) << name << " opened no button";
-            list.clear();
-            for (auto& b : bad) list += "\n  " + b;
             EXPECT_TRUE(bad.empty()) << "in " << d.world().activeSceneName() << " with " << name << " open at " << shape
-                                     << ":" << list;
+                                     << ":" << lines(bad);
             if (tw::Node* still = ref.get()) menus->ClosePopUpMenu(still);
             ASSERT_TRUE(d.wait(1.5)) << d.error();
+        }
+        for (const Panel& p : kPanels) {
+            if (scene != p.scene) continue;
+            ASSERT_TRUE(d.tap(p.opener)) << d.error();
+            ASSERT_TRUE(d.wait(1)) << d.error();
+            tw::Node* panel = d.world().findQuiet(p.panel);
+            ASSERT_TRUE(panel && panel->activeInHierarchy()) << p.panel << " did not open";
+            bad = unreachable(d.world(), pressable);
+            EXPECT_GT(pressable, ownButtons) << p.panel << " opened no button";
+            EXPECT_TRUE(bad.empty()) << "in " << scene << " with " << p.panel << " open at " << shape << ":" << lines(bad);
+            ASSERT_TRUE(d.tap(p.opener)) << d.error();
         }
     }
 }
