@@ -91,6 +91,17 @@ void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
 }
 TW_REGISTER(CanvasGroup)
 
+void screenBounds(const Camera& cam, const Affine& world, Vec2 lo, Vec2 hi, Vec2& mn, Vec2& mx) {
+    mn = {1e30f, 1e30f};
+    mx = {-1e30f, -1e30f};
+    for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+        Vec2 w = world.apply(corner);
+        Vec3 s = cam.worldToScreen({w.x, w.y, 0});
+        mn = {std::min(mn.x, s.x), std::min(mn.y, s.y)};
+        mx = {std::max(mx.x, s.x), std::max(mx.y, s.y)};
+    }
+}
+
 namespace {
 struct WalkState {
     Affine m;
@@ -104,14 +115,8 @@ struct WalkState {
 // Narrows the clip to a masking node's rectangle on the screen (its bounding box if turned).
 void applyMask(const Camera& cam, const Node& n, const RectMask& mask, WalkState& st) {
     if (!n.hasRect() || (!mask.horizontal && !mask.vertical)) return;
-    Vec2 lo = n.rectMin(), hi = lo + n.rectSize();
-    Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
-    for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
-        Vec2 w = st.m.apply(corner);
-        Vec3 s = cam.worldToScreen({w.x, w.y, 0});
-        mn = {std::min(mn.x, s.x), std::min(mn.y, s.y)};
-        mx = {std::max(mx.x, s.x), std::max(mx.y, s.y)};
-    }
+    Vec2 mn, mx;
+    screenBounds(cam, st.m, n.rectMin(), n.rectMin() + n.rectSize(), mn, mx);
     if (!st.clip) {
         st.clip = true;
         st.clipMin = {-1e30f, -1e30f};

@@ -9,6 +9,7 @@ namespace tw {
 
 class World;
 class Component;
+class Camera;
 
 // One drawable or pickable component, with what its ancestors imply.
 struct WalkItem {
@@ -25,6 +26,9 @@ struct WalkItem {
         return !clip || (screen.x >= clipMin.x && screen.x <= clipMax.x && screen.y >= clipMin.y && screen.y <= clipMax.y);
     }
 };
+
+// The screen box (y up) of a local rectangle through a world matrix and the camera: its corners' bounds.
+void screenBounds(const Camera& cam, const Affine& world, Vec2 localMin, Vec2 localMax, Vec2& min, Vec2& max);
 
 // Every graphic and raycast target of active nodes, back to front: by canvas sorting order, then tree order.
 void walkScene(World& world, std::vector<WalkItem>& out);
