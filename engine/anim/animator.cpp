@@ -300,7 +300,9 @@ void Animator::applyTrack(const Track& track, Binding& b, float t) {
             break;
         case TrackProperty::Scale: {
             Vec3 s = n->localScale();
-            n->setLocalScale({v[0], v[1], track.width == 3 ? v[2] : s.z});
+            Vec3 to{v[0], v[1], track.width == 3 ? v[2] : s.z};
+            if (to.x != s.x || to.y != s.y) n->markScaleAnimated(world().frameCount());
+            n->setLocalScale(to);
             break;
         }
         case TrackProperty::Alpha:

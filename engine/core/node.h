@@ -83,6 +83,10 @@ public:
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) { scale_ = s; }
     Vec3 lossyScale() const;
+    // The frame in which an animation last changed this node's scale (0: never). Pictures below a node whose
+    // size is in motion are drawn from a neighbouring raster instead of being rasterised at every size.
+    uint64_t scaleAnimatedFrame() const { return scaleAnimatedFrame_; }
+    void markScaleAnimated(uint64_t frame) { scaleAnimatedFrame_ = frame; }
     Affine localMatrix() const;
     Affine worldMatrix() const;
     float worldZ() const;
@@ -138,6 +142,7 @@ private:
     Vec3 position_{};  // local; for rect nodes x/y come from the rect layout
     float rotation_ = 0;
     Vec3 scale_{1, 1, 1};
+    uint64_t scaleAnimatedFrame_ = 0;
     RectLayout rect_;
     Vec2 sizeOverride_{};
 };

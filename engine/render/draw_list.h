@@ -26,6 +26,9 @@ struct DrawCommand {
     Vec2 size;               // screen size in pixels (before rotation)
     float rotation = 0;      // degrees, counter-clockwise on screen
     bool flipX = false, flipY = false;
+    // The size changes from frame to frame (a scale animation above it): a neighbouring raster stands in
+    // for as long as it does, instead of a new raster at every size the animation lingers on.
+    bool sizeInMotion = false;
     Color color;             // tint with alpha already multiplied by canvas groups
     // Part of the sprite to show (fills): u0,v0 .. u1,v1 with v = 0 at the top of the picture.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;

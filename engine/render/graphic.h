@@ -14,6 +14,7 @@ struct DrawContext {
     DrawList* list = nullptr;
     class AssetLibrary* assets = nullptr;
     double time = 0;
+    bool sizeInMotion = false;  // see DrawCommand
 };
 
 // Base of everything that draws: pictures, texts, particles. Its colour's alpha fades it.

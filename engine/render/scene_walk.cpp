@@ -42,6 +42,7 @@ void screenQuad(const DrawContext& ctx, Vec2 mn, Vec2 mx, DrawCommand& out) {
     // A mirrored matrix is a half turn plus a vertical flip; drawn as a horizontal flip, add the half turn.
     out.flipX = m.determinant() < 0;
     out.rotation = out.flipX ? m.rotationDeg() + 180 : m.rotationDeg();
+    out.sizeInMotion = ctx.sizeInMotion;
 }
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
@@ -173,6 +174,18 @@ void walkScene(World& world, std::vector<WalkItem>& out) {
     });
 }
 
+namespace {
+// A scale animation counts as moving until it has held still this long, so that its slow turns (a breath's
+// top and bottom) are not taken for a size it settled at.
+constexpr uint64_t kScaleAtRestFrames = 30;
+
+bool sizeInMotion(const Node& node, uint64_t frame) {
+    for (const Node* n = &node; n; n = n->parent())
+        if (uint64_t f = n->scaleAnimatedFrame(); f && f + kScaleAtRestFrames >= frame) return true;
+    return false;
+}
+}  // namespace
+
 void buildDrawList(World& world, const std::vector<WalkItem>& items, DrawList& list) {
     DrawContext ctx;
     ctx.camera = &world.camera();
@@ -185,6 +198,7 @@ void buildDrawList(World& world, const std::vector<WalkItem>& items, DrawList& l
         ctx.world = it.world;
         ctx.alpha = it.alpha;
         size_t first = list.commands.size();
+        ctx.sizeInMotion = sizeInMotion(g->node(), world.frameCount());
         g->emit(ctx);
         if (it.clip)
             for (size_t i = first; i < list.commands.size(); ++i) {

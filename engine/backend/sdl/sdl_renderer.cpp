@@ -67,7 +67,7 @@ bool SdlRenderer::open(SDL_Window* window, int width, int height, bool vsync) {
     // An accelerated renderer's back buffer is undefined after presenting, so frames are drawn into a
     // texture that screenshots can read back.
     useTarget_ = window && (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    const bool smooth = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    const bool smooth = smooth_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     sprites_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
     texts_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
     refreshOutputSize();
@@ -191,6 +191,15 @@ void SdlRenderer::draw(const DrawList& list) {
     texts_.endFrame(frame_);
 }
 
+void SdlRenderer::filter(SDL_Texture* t, bool smooth) {
+    // A copy of one texture pixel per screen pixel looks the same either way, and filtering it costs a software
+    // GL half as much again. The mode takes effect at once, also for copies still queued: those go out first.
+    SDL_ScaleMode want = smooth && smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, now = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(t, &now) != 0 || now == want) return;
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(t, want);
+}
+
 bool SdlRenderer::offscreen(Vec2 center, Vec2 size) const {
     float r = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);  // covers any rotation
     return center.x + r < 0 || center.x - r > float(outW_) || center.y + r < 0 || center.y - r > float(outH_);
@@ -250,7 +259,7 @@ void SdlRenderer::drawSprite(const DrawCommand& c) {
     int fullW = std::max(1, toPixels(std::min(c.size.x / uw, 16384.0f)));
     int fullH = std::max(1, toPixels(std::min(c.size.y / vh, 16384.0f)));
     SpriteTextures::Pick p;
-    if (c.asset == 0 || !sprites_.get(assets_, c.asset, fullW, fullH, fx, fy, frame_, p)) {
+    if (c.asset == 0 || !sprites_.get(assets_, c.asset, fullW, fullH, fx, fy, frame_, p, c.sizeInMotion)) {
         if (c.asset == 0 && !reportedNoSprite_) {
             reportedNoSprite_ = true;
             log::error("A sprite was drawn without a picture; drawing a placeholder");
@@ -265,6 +274,7 @@ void SdlRenderer::drawSprite(const DrawCommand& c) {
     if (sx1 <= sx0 || sy1 <= sy0) return;
     SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     tint(p.texture, c.color);
+    filter(p.texture, !p.exact || rot != 0);
     if (p.exact) {
         // One texture pixel per screen pixel, at whole pixels: the cheap copy.
         SDL_Rect dst{toPixels(c.center.x - float(src.w) * 0.5f), toPixels(sdlY(c.center.y) - float(src.h) * 0.5f),
@@ -302,9 +312,10 @@ void SdlRenderer::drawGeometry(const DrawCommand& c, const DrawList& list) {
         int w = std::max(1, toPixels(std::min(c.size.x / uw, 16384.0f)));
         int h = std::max(1, toPixels(std::min(c.size.y / vh, 16384.0f)));
         SpriteTextures::Pick p;
-        if (validSize(c.size) && sprites_.get(assets_, c.asset, w, h, false, false, frame_, p)) {
+        if (validSize(c.size) && sprites_.get(assets_, c.asset, w, h, false, false, frame_, p, c.sizeInMotion)) {
             tex = p.texture;
             tint(tex, {1, 1, 1, 1});
+            filter(tex, true);
         } else {
             placeholder = true;
         }
@@ -325,7 +336,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     int wrap = c.wrap ? std::max(1, toPixels(c.size.x)) : 0;
     TextTextures::Pick p;
     auto align = TextTextures::Align(column);
-    if (!texts_.get(assets_, *c.text, c.asset, toPixels(c.fontPixels), wrap, align, frame_, p)) return;
+    if (!texts_.get(assets_, *c.text, c.asset, toPixels(c.fontPixels), wrap, align, frame_, p, c.sizeInMotion)) return;
     float tw = float(p.w) * p.scale, th = float(p.h) * p.scale;
     float left = c.center.x - c.size.x * 0.5f, right = c.center.x + c.size.x * 0.5f;
     float top = c.center.y + c.size.y * 0.5f, bottom = c.center.y - c.size.y * 0.5f;
@@ -346,6 +357,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         return;
     }
     tint(p.texture, c.color);
+    filter(p.texture, !p.exact || rot != 0);
     if (p.exact) {
         SDL_Rect dst{toPixels(mid.x - tw * 0.5f), toPixels(sdlY(mid.y) - th * 0.5f), p.w, p.h};
         if (rot == 0)

@@ -71,6 +71,7 @@ private:
     void drawText(const DrawCommand& c);
     void fillQuad(Vec2 center, Vec2 size, float rotation, Color color);
     bool offscreen(Vec2 center, Vec2 size) const;
+    void filter(SDL_Texture* texture, bool smooth);  // smooth: scaled or turned
     float sdlY(float y) const { return float(outH_) - y; }
     bool ensureTarget();
 
@@ -78,6 +79,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless: what the software renderer draws into
     SDL_Texture* target_ = nullptr;   // accelerated window: the frame, kept for screenshots
     bool ttfInit_ = false, useTarget_ = false;
+    bool smooth_ = false;  // filter scaled and turned copies (an accelerated renderer)
     int outW_ = 0, outH_ = 0;  // drawable pixels
     AssetLibrary* assets_ = nullptr;
 

@@ -14,7 +14,6 @@ namespace tw {
 namespace {
 
 constexpr uintmax_t kMaxSvgBytes = 8u << 20;
-constexpr float kStandInRatio = 1.25f;  // how far a neighbouring size may be stretched while a new one settles
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -168,7 +167,7 @@ CachedTexture* SpriteTextures::standIn(const Key& k) {
     for (auto& [key, e] : lru_.entries()) {
         if (key.id != k.id || key.flips != k.flips || !e.texture) continue;
         float rw = float(k.w) / float(key.w), rh = float(k.h) / float(key.h);
-        if (rw > kStandInRatio || rw * kStandInRatio < 1 || rh > kStandInRatio || rh * kStandInRatio < 1) continue;
+        if (!withinRatio(rw, kStandInRatio) || !withinRatio(rh, kStandInRatio)) continue;
         float score = std::fabs(std::log(rw)) + std::fabs(std::log(rh));
         if (!best || score < bestScore) best = &e, bestScore = score;
     }
@@ -176,7 +175,7 @@ CachedTexture* SpriteTextures::standIn(const Key& k) {
 }
 
 bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame,
-                         Pick& out) {
+                         Pick& out, bool inMotion) {
     if (!renderer_) return false;
     Source* src = source(lib, id);
     if (!src) return false;
@@ -189,10 +188,13 @@ bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flip
         out = {e->texture, e->w, e->h, !clamped};
         return true;
     }
-    if (CachedTexture* e = standIn(k); e && !settle_.settled(KeyHash{}(k), frame)) {
+    // A size in motion is not tracked: once it stops, its settling starts from nothing.
+    if (CachedTexture* e = standIn(k); e && (inMotion || !settle_.settled(KeyHash{}(k), frame))) {
         e->lastUsed = frame;
         ++standIns_;
-        out = {e->texture, e->w, e->h, false};
+        bool copy = inMotion && !smooth_ && withinRatio(float(cw) / float(e->w), kUnscaledRatio) &&
+                    withinRatio(float(ch) / float(e->h), kUnscaledRatio) && !clamped;
+        out = {e->texture, e->w, e->h, copy};
         return true;
     }
     ++rasterised_;
@@ -214,7 +216,7 @@ bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flip
                                     SDL_GetError(), ")"));
         } else {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
         }
     }
     CachedTexture& e = lru_.insert(k, tex, cw, ch, frame);

@@ -29,14 +29,17 @@ public:
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-    // smooth: filter when rotating or scaling (cheap on a GPU, more than twice the cost in software).
+    // smooth: filter when rotating or scaling (cheap on a GPU, more than twice the cost in software). The
+    // drawing code picks each texture's filter; they are made unfiltered.
     void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight, bool smooth);
     void setBudget(size_t bytes) { budget_ = bytes; }
     // Forgets everything when the library is not the one the cache was filled from.
     void beginFrame(const AssetLibrary* lib);
     // The texture for sprite id drawn at w x h pixels, mirrored as asked. False when the sprite is missing or
-    // broken (logged once): the caller draws a placeholder.
-    bool get(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame, Pick& out);
+    // broken (logged once): the caller draws a placeholder. inMotion: the size is animated, so a neighbouring
+    // raster stands in for as long as it moves (without smoothing, one close enough is drawn at its own size).
+    bool get(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame, Pick& out,
+             bool inMotion = false);
     void endFrame(uint64_t frame) { lru_.trim(budget_, frame); }
     void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
     void dropTextures();  // the renderer lost them; sources stay

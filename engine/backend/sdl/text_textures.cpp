@@ -17,7 +17,6 @@ constexpr uintmax_t kMaxFontBytes = 64u << 20;
 constexpr size_t kMaxOpenFonts = 32;
 // Open fallback faces are cached beside the library's fonts under ids no library hands out.
 constexpr uint32_t kFallbackIds = 0x80000000u;
-constexpr float kStandInRatio = 1.25f;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -319,7 +318,7 @@ CachedTexture* TextTextures::standIn(const KeyView& k, int& pixels) {
             key.text != k.text)
             continue;
         float r = float(k.pixels) / float(key.pixels);
-        if (r > kStandInRatio || r * kStandInRatio < 1) continue;
+        if (!withinRatio(r, kStandInRatio)) continue;
         // A wrapped block stands in only for the same block scaled, not for a different line breaking.
         if (k.wrap && std::fabs(float(k.wrap) / float(key.wrap) / r - 1) > 0.05f) continue;
         float score = std::fabs(std::log(r));
@@ -329,7 +328,7 @@ CachedTexture* TextTextures::standIn(const KeyView& k, int& pixels) {
 }
 
 bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId, int pixels, int wrapWidth,
-                       Align align, uint64_t frame, Pick& out) {
+                       Align align, uint64_t frame, Pick& out, bool inMotion) {
     if (!renderer_ || text.empty()) return false;
     pixels = std::clamp(pixels, 1, kMaxPixels);
     wrapWidth = std::max(wrapWidth, 0);
@@ -341,10 +340,15 @@ bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId
         return true;
     }
     int standInPixels = 0;
-    if (CachedTexture* e = standIn(kv, standInPixels); e && !settle_.settled(KeyHash{}(kv), frame)) {
+    // As with sprites: a size in motion keeps its stand-in, and unsmoothed drawing copies a close one as it is.
+    if (CachedTexture* e = standIn(kv, standInPixels); e && (inMotion || !settle_.settled(KeyHash{}(kv), frame))) {
         e->lastUsed = frame;
         ++standIns_;
-        out = {e->texture, e->w, e->h, float(pixels) / float(standInPixels), false};
+        float scale = float(pixels) / float(standInPixels);
+        if (inMotion && !smooth_ && withinRatio(scale, kUnscaledRatio))
+            out = {e->texture, e->w, e->h, 1, true};
+        else
+            out = {e->texture, e->w, e->h, scale, false};
         return true;
     }
     TTF_Font* f = font(lib, fontId, pixels, frame);
@@ -361,7 +365,7 @@ bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId
             reportOnce("text:" + shown, log::cat("Text \"", shown, "\" is too large to draw (", s->w, "x", s->h, ")"));
         } else if ((tex = SDL_CreateTextureFromSurface(renderer_, s.get()))) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
             w = s->w;
             h = s->h;
         }

@@ -45,8 +45,9 @@ public:
     void setBudget(size_t bytes) { budget_ = bytes; }
     void beginFrame(const AssetLibrary* lib);
     // wrapWidth 0: break at newlines only. False when there is nothing to draw (empty, or failed: logged once).
+    // inMotion: the size is animated (see SpriteTextures::get).
     bool get(AssetLibrary* lib, std::string_view text, uint32_t font, int pixels, int wrapWidth, Align align,
-             uint64_t frame, Pick& out);
+             uint64_t frame, Pick& out, bool inMotion = false);
     void endFrame(uint64_t frame);
     void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
     void dropTextures();

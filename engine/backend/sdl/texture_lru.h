@@ -103,6 +103,13 @@ private:
     std::vector<Seen> seen_;
 };
 
+// How far a neighbouring size may be stretched while a new one settles or while a size is in motion.
+inline constexpr float kStandInRatio = 1.25f;
+// Unsmoothed (software) drawing scales pixel by pixel at several times the cost of a copy: a stand-in this close to
+// a size in motion is copied at its own size instead.
+inline constexpr float kUnscaledRatio = 1.03f;
+inline bool withinRatio(float ratio, float limit) { return ratio <= limit && ratio * limit >= 1; }
+
 inline uint64_t mixHash(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;

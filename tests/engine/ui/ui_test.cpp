@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/controller.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -125,6 +127,44 @@ TEST(UiImage, EmptyOrZeroFillsDrawNothingAndAFullFillIsAPlainQuad) {
     ASSERT_EQ(l.commands.size(), 1u);
     EXPECT_EQ(l.commands[0].kind, DrawKind::Rect);
     EXPECT_TRUE(l.vertices.empty());
+}
+
+TEST(UiImage, PicturesBelowAnAnimatedScaleAreInMotionUntilItHasRested) {
+    struct Case {
+        const char* name;
+        const char* track;  // on the holder, in a 0.5 s clip that does not loop
+        bool moves;
+    };
+    const Case cases[] = {
+        {"scale", R"({"property": "scale", "keys": [[0, [1, 1]], [0.5, [1.1, 1.05]]]})", true},
+        {"a scale track that keeps the size there is", R"({"property": "scale", "keys": [[0, [1, 1]]]})", false},
+        {"rotation turns the picture at its size", R"({"property": "rotation", "keys": [[0, 0], [0.5, 20]]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasWorld ui;
+        Node& holder = ui.node("Holder", nullptr, {400, 400});
+        ui.image("Body", &ui.node("Inner", &holder, {400, 400}), {400, 400});
+        ui.image("Beside", nullptr, {100, 100});
+        nlohmann::json ctrl = {
+            {"states", {{"S", {{"clip", {{"length", 0.5}, {"tracks", {nlohmann::json::parse(c.track)}}}}}}}}};
+        ControllerParse parsed = parseController(ctrl, "Case", nullptr);
+        ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+        holder.add<Animator>().setController(parsed.controller);
+        auto inMotion = [&] {
+            DrawList l = ui.draw();
+            EXPECT_EQ(l.commands.size(), 2u);
+            EXPECT_FALSE(l.commands.back().sizeInMotion) << "a picture beside the animation";
+            return !l.commands.empty() && l.commands.front().sizeInMotion;
+        };
+        EXPECT_FALSE(inMotion()) << "before the first frame";
+        for (int i = 0; i < 10; ++i) ui.frame();
+        EXPECT_EQ(inMotion(), c.moves) << "while it plays";
+        for (int i = 0; i < 30; ++i) ui.frame();  // the clip ended 10 frames ago
+        EXPECT_EQ(inMotion(), c.moves) << "a short pause is part of the motion";
+        for (int i = 0; i < 30; ++i) ui.frame();
+        EXPECT_FALSE(inMotion()) << "at rest";
+    }
 }
 
 TEST(UiImage, AlphaMultipliesThroughNestedCanvasGroups) {

@@ -416,6 +416,43 @@ TEST_F(Render, TheWindowDrawsOnlyAFrameThatLooksDifferent) {
     EXPECT_LT(drawn, 50);
 }
 
+TEST_F(Render, SizeInMotionKeepsItsStandInHoweverLongItLingers) {
+    auto moving = [&](float w) {
+        DrawCommand c = sprite("halves", {270, 480}, {w, w / 2});
+        c.sizeInMotion = true;
+        return c;
+    };
+    show({sprite("halves", {270, 480}, {200, 100})});
+    // A breath out and back in, lingering at its top far longer than a size takes to settle.
+    for (int i = 1; i <= 4; ++i) show({moving(200.0f + 4 * i)});
+    for (int i = 0; i < 40; ++i) show({moving(216)});
+    EXPECT_RGB_NEAR(at(270 - 105, 480), 255, 0, 0, 3);  // 216 px, drawn scaled from the 200 px raster
+    for (int i = 3; i >= 0; --i) show({moving(200.0f + 4 * i)});
+    EXPECT_EQ(backend.stats().spritesRasterised, 1u);
+    EXPECT_EQ(backend.stats().spriteTextures, 1u);
+    // Without smoothing, a stand-in this close is copied at its own size rather than scaled pixel by pixel.
+    show({moving(204)});
+    EXPECT_RGB_NEAR(at(270 - 101, 480), 26, 26, 31, 1);
+    EXPECT_RGB_NEAR(at(270 - 99, 480), 255, 0, 0, 3);
+    // Too far for a stand-in, a size in motion is rasterised as any other.
+    show({moving(400)});
+    EXPECT_EQ(backend.stats().spritesRasterised, 2u);
+    // Come to rest, a size settles as usual, once.
+    for (int i = 0; i < 20; ++i) show({sprite("halves", {270, 480}, {216, 108})});
+    EXPECT_EQ(backend.stats().spritesRasterised, 3u);
+
+    // A label on a pulsing button likewise.
+    auto label = [&](float px) {
+        DrawCommand c = text("Play", {270, 480}, {400, 100}, px, TextAlign::MiddleCenter);
+        c.sizeInMotion = true;
+        return c;
+    };
+    show({text("Play", {270, 480}, {400, 100}, 40, TextAlign::MiddleCenter)});
+    for (int i = 0; i < 40; ++i) show({label(44)});
+    EXPECT_EQ(backend.stats().textsRendered, 1u);
+    EXPECT_LE(litBox()[0], litBox()[2]);
+}
+
 TEST_F(Render, TextureCacheKeepsToItsBudget) {
     const size_t one = 200 * 100 * 4;
     backend.setCacheBudgets(one * 2 + one / 2, TextTextures::kDefaultBudget);
