@@ -145,6 +145,10 @@ void Runtime::frame(double dt) {
     http_->poll();
     world_->step(dt);
     platform_->deliverDue(world_->wallClock().now());
+    // A slice small enough to leave the frame its time on a slow device.
+    constexpr std::chrono::microseconds kAheadSlice{4000};
+    if (backend_ && backend_->initialised() && options_.prepareAhead.value_or(!options_.headless))
+        backend_->prepareAhead(*world_, kAheadSlice);
 }
 
 void Runtime::render() {

@@ -36,6 +36,9 @@ struct RuntimeOptions {
     bool loadStartScene = true;
     // false: the null renderer instead of SDL's; no video, no window, no screenshots (tests without pixels).
     bool pixels = true;
+    // Prepare the pictures of the scene after a designed wait while it runs; none: with a window only (a headless
+    // run draws only its screenshots).
+    std::optional<bool> prepareAhead;
 };
 
 class Runtime {

@@ -157,7 +157,7 @@ int reportStartup(bool window, int w, int h) {
     std::vector<double> ms;
     std::string scene = rig.world().activeSceneName();
     std::printf("start (backend, audio, first scene built): %.1f ms\n", startMs);
-    double slowest = 0;
+    double slowest = 0, cpu0 = cpuMs();
     for (int i = 0; i < 2000; ++i) {
         bool menu = rig.world().activeSceneName() == kHubMenu;
         auto f0 = Clock::now();
@@ -166,6 +166,7 @@ int reportStartup(bool window, int w, int h) {
         ms.push_back(f);
         slowest = std::max(slowest, f);
         const std::string& now = rig.world().activeSceneName();
+        if (f > 33.3 && now == scene) std::printf("  a late frame in %-22s %6.1f ms\n", now.c_str(), f);
         if (i == 0 || now != scene) {
             // The frame that built the scene was the previous one; this is its first drawn frame.
             std::printf("  first frame of %-22s %6.1f ms (the build frame before it %.1f ms)\n", now.c_str(), f,
@@ -174,9 +175,12 @@ int reportStartup(bool window, int w, int h) {
         }
         if (menu) break;
     }
+    double cpu = cpuMs() - cpu0;
     Percentiles p = percentiles(ms);
-    std::printf("startup %dx%d %s: %zu frames, work %.1f ms (+ start %.1f ms), slowest frame %.1f ms, %d over 50 ms\n",
-                w, h, window ? "window" : "headless", ms.size(), p.sum, startMs, slowest, p.over50);
+    // Headless frames do not wait for the display, so their sum is the work; a window's wait for vsync.
+    std::printf("startup %dx%d %s: %zu frames, frame times summed %.1f ms, cpu %.1f ms (+ start %.1f ms), slowest "
+                "frame %.1f ms, %d over 50 ms\n",
+                w, h, window ? "window" : "headless", ms.size(), p.sum, cpu, startMs, slowest, p.over50);
     printCaches(*rig.runtime);
     return 0;
 }

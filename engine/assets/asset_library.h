@@ -83,6 +83,9 @@ public:
     int buildIndex(const std::string& name) const override;
     bool buildScene(World& world, const std::string& name) override;
     void prepareScene(const std::string& name) override;  // parses the scene's file into the cache
+    // Builds the scene's nodes into world without waking them (no hooks run) and without logging: a preview
+    // of what its first frame draws. False when the scene cannot be built.
+    bool buildScenePreview(World& world, const std::string& name);
 
     // Prefabs: builds a copy under parent (nullptr: a root), applies overrides (same form as in scene
     // files), runs the created/enabled hooks. nullptr (after logging) on failure.

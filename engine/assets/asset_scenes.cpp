@@ -91,6 +91,16 @@ void AssetLibrary::prepareScene(const std::string& name) {
     if (auto full = sceneFullName(name); full && find(AssetKind::Scene, *full)) json(AssetKind::Scene, *full);
 }
 
+bool AssetLibrary::buildScenePreview(World& world, const std::string& name) {
+    auto full = sceneFullName(name);
+    const nlohmann::json* doc = full && find(AssetKind::Scene, *full) ? json(AssetKind::Scene, *full) : nullptr;
+    if (!doc) return false;
+    SceneLoader loader(*this, world, true);
+    if (!loader.buildScene(*doc, displayPath(*find(AssetKind::Scene, *full)), folderOf(*full))) return false;
+    loader.finish(false);
+    return true;
+}
+
 bool AssetLibrary::buildSceneFromText(World& world, std::string_view text, const std::string& label,
                                       std::vector<std::string>* errors) {
     std::string parseError;

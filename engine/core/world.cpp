@@ -337,6 +337,8 @@ void World::applyPendingScene() {
     for (Node* n : doomed) destroyNow(*n);
     flushDestroyed();
     activeScene_ = name;
+    ++scenesLoaded_;
+    if (sceneAhead_ == name) sceneAhead_.clear();
     levelLoadTime_ = time_;
     fixedAccumulator_ = 0;
     if (!sceneSource_->buildScene(*this, name)) log::error("Scene '", name, "' failed to build");

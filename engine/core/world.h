@@ -95,6 +95,11 @@ public:
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     int addSceneLoadedListener(std::function<void(const std::string&)> f);
     void removeSceneLoadedListener(int id);
+    uint64_t scenesLoaded() const { return scenesLoaded_; }  // counts builds, reloads of the same scene included
+    // The scene that comes after a designed wait (a splash names its menu): the renderer may prepare its
+    // pictures while the wait runs. Only a hint; nothing is loaded. "" when there is none.
+    void prepareSceneAhead(std::string name) { sceneAhead_ = std::move(name); }
+    const std::string& sceneAhead() const { return sceneAhead_; }
 
     // Time. Game time is scaled and capped per frame; the fixed step is 0.02 s.
     double time() const { return time_; }
@@ -196,6 +201,8 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     bool pendingPrepare_ = false;  // the pending scene was loaded without blocking and is not prepared yet
+    uint64_t scenesLoaded_ = 0;
+    std::string sceneAhead_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners_;
     std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     int nextListener_ = 1;

@@ -38,6 +38,7 @@ void IntroLoading::describe(TypeBuilder<IntroLoading>& t) {
 
 void IntroLoading::start() {
     if (autoLoadDelay < 0) return;
+    world().prepareSceneAhead(std::string(variant(splashGame()).scenes.splash));
     startCoroutine(
         [](IntroLoading* self, double delay) -> Task {
             co_await wait(delay);

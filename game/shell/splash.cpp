@@ -8,6 +8,7 @@ namespace tw::game {
 void Splash::describe(TypeBuilder<Splash>& t) { t.op("GotoScene", &Splash::GotoScene); }
 
 void Splash::start() {
+    if (SceneSource* scenes = world().sceneSource()) world().prepareSceneAhead(scenes->sceneName(kNextBuildIndex));
     startCoroutine(
         [](Splash* self) -> Task {
             co_await wait(kDelaySeconds);

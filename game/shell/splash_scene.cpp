@@ -36,6 +36,7 @@ void SplashScene::start() {
             log::warn("Splash of ", contextName(game()), ": no \"ProgressBar\" picture in ", world().activeSceneName());
         progressBar = Ref<Image>(image);
     }
+    world().prepareSceneAhead(sceneToLoad);  // its pictures are made while the bar fills
     startCoroutine(progress(), "Progress");
 }
 

@@ -66,6 +66,22 @@ void SdlBackend::render(World& world) {
     syncCamera(world);
     renderer_.setAssets(world.assets());
     scene_.render(world, renderer_);
+    trimAfterSceneLoad(world);
+}
+
+void SdlBackend::trimAfterSceneLoad(World& world) {
+    if (world.scenesLoaded() == scenesDrawn_) return;
+    // What the new scene's first frame did not draw belonged to the old one (or was made for it ahead and
+    // turned out unused); it is made again should it come back.
+    scenesDrawn_ = world.scenesLoaded();
+    renderer_.trimCaches();
+}
+
+void SdlBackend::prepareAhead(World& world, std::chrono::microseconds budget) {
+    if (!renderer_.opened()) return;
+    syncCamera(world);
+    renderer_.setAssets(world.assets());
+    ahead_.step(world, renderer_, budget);
 }
 
 bool SdlBackend::renderIfChanged(World& world) {
@@ -76,6 +92,7 @@ bool SdlBackend::renderIfChanged(World& world) {
     renderer_.setAssets(world.assets());
     uint64_t standIns = renderer_.stats().standIns;
     renderer_.render(list);
+    trimAfterSceneLoad(world);
     if (renderer_.stats().standIns != standIns)
         shown_.forget();  // the right size is rasterised once it has been asked for a few frames running
     else

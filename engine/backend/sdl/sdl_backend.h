@@ -4,8 +4,11 @@
 // or low memory reaches the texture caches.
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 
+#include "engine/backend/sdl/scene_ahead.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/render/draw_list.h"
@@ -33,12 +36,16 @@ public:
     void pumpEvents(World& world);
     void handleEvent(World& world, const SDL_Event& event);
 
-    // Walks the scene, builds the draw list and renders it; presents the frame.
+    // Walks the scene, builds the draw list and renders it; presents the frame. The first frame after a scene
+    // load lets go of the textures it did not draw.
     void render(World& world);
     // The window's frame: walks the scene and draws and presents it only when it would show something new, or
     // the screen lost what it showed (exposed, resized, device reset), or the last frame drew a stand-in
     // size that is still settling. True when it drew.
     bool renderIfChanged(World& world);
+    // Spends about budget preparing the pictures of the world's scene ahead (see SceneAhead).
+    void prepareAhead(World& world, std::chrono::microseconds budget);
+    const SceneAhead& sceneAhead() const { return ahead_; }
     // Renders a list as it is: render() without the walk.
     void draw(const DrawList& list, AssetLibrary* assets);
     bool screenshot(const std::filesystem::path& png) { return renderer_.screenshot(png); }
@@ -64,6 +71,10 @@ private:
     SdlRenderer renderer_;
     SceneRenderer scene_;
     ShownFrame shown_;
+    void trimAfterSceneLoad(World& world);
+
+    SceneAhead ahead_;
+    uint64_t scenesDrawn_ = 0;  // the world's scene count at the last render
 };
 
 }  // namespace tw

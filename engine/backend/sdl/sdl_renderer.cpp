@@ -35,6 +35,30 @@ void tint(SDL_Texture* t, Color c) {
 
 bool validSize(Vec2 s) { return s.x >= 0.5f && s.y >= 0.5f && s.x < 1e6f && s.y < 1e6f; }
 
+// The whole picture's pixels for a command (a fill shows a window of it).
+void fullPixels(const DrawCommand& c, int& w, int& h) {
+    float uw = std::max(c.u1 - c.u0, 1e-3f), vh = std::max(c.v1 - c.v0, 1e-3f);
+    w = std::max(1, toPixels(std::min(c.size.x / uw, 16384.0f)));
+    h = std::max(1, toPixels(std::min(c.size.y / vh, 16384.0f)));
+}
+
+// A sprite's rotation and mirroring as drawn: half a turn is a mirror in both directions, which a cached mirrored
+// texture draws unrotated.
+void spriteTurn(const DrawCommand& c, float& rot, bool& fx, bool& fy) {
+    rot = normaliseDegrees(c.rotation);
+    fx = c.flipX, fy = c.flipY;
+    if (std::fabs(rot) < kAngleEpsilon) {
+        rot = 0;
+    } else if (180 - std::fabs(rot) < kAngleEpsilon) {
+        rot = 0;
+        fx = !fx;
+        fy = !fy;
+    }
+}
+
+int wrapPixels(const DrawCommand& c) { return c.wrap ? std::max(1, toPixels(c.size.x)) : 0; }
+TextTextures::Align textColumn(const DrawCommand& c) { return TextTextures::Align(int(c.align) % 3); }
+
 }  // namespace
 
 SdlRenderer::~SdlRenderer() { close(); }
@@ -244,20 +268,11 @@ void SdlRenderer::drawSprite(const DrawCommand& c) {
         ++culled_;
         return;
     }
-    // Half a turn is a mirror in both directions, which a cached mirrored texture draws unrotated.
-    float rot = normaliseDegrees(c.rotation);
-    bool fx = c.flipX, fy = c.flipY;
-    if (std::fabs(rot) < kAngleEpsilon) {
-        rot = 0;
-    } else if (180 - std::fabs(rot) < kAngleEpsilon) {
-        rot = 0;
-        fx = !fx;
-        fy = !fy;
-    }
-    // The texture is the whole picture at the drawn scale; a fill shows a window of it.
-    float uw = std::max(c.u1 - c.u0, 1e-3f), vh = std::max(c.v1 - c.v0, 1e-3f);
-    int fullW = std::max(1, toPixels(std::min(c.size.x / uw, 16384.0f)));
-    int fullH = std::max(1, toPixels(std::min(c.size.y / vh, 16384.0f)));
+    float rot;
+    bool fx, fy;
+    spriteTurn(c, rot, fx, fy);
+    int fullW, fullH;
+    fullPixels(c, fullW, fullH);
     SpriteTextures::Pick p;
     if (c.asset == 0 || !sprites_.get(assets_, c.asset, fullW, fullH, fx, fy, frame_, p, c.sizeInMotion)) {
         if (c.asset == 0 && !reportedNoSprite_) {
@@ -308,9 +323,8 @@ void SdlRenderer::drawGeometry(const DrawCommand& c, const DrawList& list) {
     bool placeholder = false;
     if (c.asset) {
         // Texture coordinates span the whole picture, which the command's size is.
-        float uw = std::max(c.u1 - c.u0, 1e-3f), vh = std::max(c.v1 - c.v0, 1e-3f);
-        int w = std::max(1, toPixels(std::min(c.size.x / uw, 16384.0f)));
-        int h = std::max(1, toPixels(std::min(c.size.y / vh, 16384.0f)));
+        int w, h;
+        fullPixels(c, w, h);
         SpriteTextures::Pick p;
         if (validSize(c.size) && sprites_.get(assets_, c.asset, w, h, false, false, frame_, p, c.sizeInMotion)) {
             tex = p.texture;
@@ -333,10 +347,10 @@ void SdlRenderer::drawGeometry(const DrawCommand& c, const DrawList& list) {
 void SdlRenderer::drawText(const DrawCommand& c) {
     if (!c.text || c.text->empty() || c.color.a <= 0 || !(c.fontPixels >= 0.5f)) return;
     int column = int(c.align) % 3, row = int(c.align) / 3;  // TextAlign runs upper-left .. lower-right
-    int wrap = c.wrap ? std::max(1, toPixels(c.size.x)) : 0;
     TextTextures::Pick p;
-    auto align = TextTextures::Align(column);
-    if (!texts_.get(assets_, *c.text, c.asset, toPixels(c.fontPixels), wrap, align, frame_, p, c.sizeInMotion)) return;
+    if (!texts_.get(assets_, *c.text, c.asset, toPixels(c.fontPixels), wrapPixels(c), textColumn(c), frame_, p,
+                    c.sizeInMotion))
+        return;
     float tw = float(p.w) * p.scale, th = float(p.h) * p.scale;
     float left = c.center.x - c.size.x * 0.5f, right = c.center.x + c.size.x * 0.5f;
     float top = c.center.y + c.size.y * 0.5f, bottom = c.center.y - c.size.y * 0.5f;
@@ -371,6 +385,34 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         else
             SDL_RenderCopyExF(renderer_, p.texture, nullptr, &dst, -rot, nullptr, SDL_FLIP_NONE);
     }
+}
+
+bool SdlRenderer::prepare(const DrawCommand& c) {
+    if (!renderer_) return false;
+    sprites_.beginFrame(assets_);
+    texts_.beginFrame(assets_);
+    int w, h;
+    switch (c.kind) {
+        case DrawKind::Sprite: {
+            if (c.asset == 0 || c.color.a <= 0 || !validSize(c.size) || offscreen(c.center, c.size)) return false;
+            float rot;
+            bool fx, fy;
+            spriteTurn(c, rot, fx, fy);
+            fullPixels(c, w, h);
+            return sprites_.prepare(assets_, c.asset, w, h, fx, fy, frame_);
+        }
+        case DrawKind::Geometry:
+            if (c.asset == 0 || !validSize(c.size)) return false;
+            fullPixels(c, w, h);
+            return sprites_.prepare(assets_, c.asset, w, h, false, false, frame_);
+        case DrawKind::Text:
+            if (!c.text || c.text->empty() || c.color.a <= 0 || !(c.fontPixels >= 0.5f)) return false;
+            return texts_.prepare(assets_, *c.text, c.asset, toPixels(c.fontPixels), wrapPixels(c), textColumn(c),
+                                  frame_);
+        case DrawKind::Rect:
+            break;
+    }
+    return false;
 }
 
 // ---- read-back, caches

@@ -45,6 +45,12 @@ public:
     void setAssets(AssetLibrary* assets) { assets_ = assets; }
     // Draws the list into the frame and presents it.
     void render(const DrawList& list) override;
+    // Makes the texture a command will draw, as its first frame would (marked used in the last drawn frame), so
+    // that drawing it later finds it cached. True when that rasterised or rendered something.
+    // An SVG picture is rasterised on a worker thread; collectPrepared() caches what it finished.
+    bool prepare(const DrawCommand& command);
+    size_t collectPrepared() { return sprites_.collect(frame_); }
+    size_t preparing() const { return sprites_.preparing(); }
     // The last drawn frame as a PNG: false when it cannot be read or the file cannot be made; the picture is
     // written in the background.
     bool screenshot(const std::filesystem::path& png);

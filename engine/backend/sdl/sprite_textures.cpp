@@ -86,6 +86,8 @@ void SpriteTextures::beginFrame(const AssetLibrary* lib) {
 }
 
 void SpriteTextures::dropTextures() {
+    worker_.cancel();
+    pending_.clear();
     lru_.clear();
     settle_.clear();
 }
@@ -121,7 +123,9 @@ SpriteTextures::Source* SpriteTextures::source(AssetLibrary* lib, uint32_t id) {
     s.height = info->height;
     if (info->svg) {
         std::string why;
-        if (!readFile(info->file, s.svg, why)) {
+        auto text = std::make_shared<std::string>();
+        s.svg = text;
+        if (!readFile(info->file, *text, why)) {
             reportOnce(id, log::cat(shown, ": ", why, "; drawing a placeholder"));
             return nullptr;
         }
@@ -140,24 +144,25 @@ SpriteTextures::Source* SpriteTextures::source(AssetLibrary* lib, uint32_t id) {
     return &s;
 }
 
-SDL_Surface* SpriteTextures::rasterise(const Source& src, int w, int h) {
-    SurfacePtr out;
-    if (src.state == Source::State::Svg) {
-        // The rasteriser keeps the picture's aspect: ask for the side that makes it cover w x h, then
-        // resample the few surplus pixels away.
-        int askW = w, askH = h;
-        if (src.width > 0 && src.height > 0) (float(w) / src.width >= float(h) / src.height ? askH : askW) = 0;
-        SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), int(src.svg.size()));
-        if (!rw) return nullptr;
-        out = toArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, askW, askH)));
-        SDL_RWclose(rw);
-    } else if (src.png) {
-        if (src.png->w == w && src.png->h == h)
-            out = SurfacePtr(SDL_DuplicateSurface(src.png));
-        else
-            return resample(src.png, w, h).release();
-    }
+SDL_Surface* rasteriseSvg(const std::string& svg, float nativeW, float nativeH, int w, int h, bool flipX, bool flipY) {
+    // The rasteriser keeps the picture's aspect: ask for the side that makes it cover w x h, then resample the
+    // few surplus pixels away.
+    int askW = w, askH = h;
+    if (nativeW > 0 && nativeH > 0) (float(w) / nativeW >= float(h) / nativeH ? askH : askW) = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    if (!rw) return nullptr;
+    SurfacePtr out = toArgb(SurfacePtr(IMG_LoadSizedSVG_RW(rw, askW, askH)));
+    SDL_RWclose(rw);
     if (out && (out->w != w || out->h != h)) out = resample(out.get(), w, h);
+    if (out) mirror(out.get(), flipX, flipY);
+    return out.release();
+}
+
+SDL_Surface* SpriteTextures::rasterise(const Source& src, int w, int h, bool flipX, bool flipY) {
+    if (src.state == Source::State::Svg) return rasteriseSvg(*src.svg, src.width, src.height, w, h, flipX, flipY);
+    if (!src.png) return nullptr;
+    SurfacePtr out(src.png->w == w && src.png->h == h ? SDL_DuplicateSurface(src.png) : resample(src.png, w, h).release());
+    if (out) mirror(out.get(), flipX, flipY);
     return out.release();
 }
 
@@ -197,32 +202,84 @@ bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flip
         out = {e->texture, e->w, e->h, copy};
         return true;
     }
+    CachedTexture& e = make(lib, *src, k, frame);
+    if (!e.texture) return false;
+    out = {e.texture, e.w, e.h, !clamped};
+    return true;
+}
+
+bool SpriteTextures::prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame) {
+    if (!renderer_) return false;
+    Source* src = source(lib, id);
+    if (!src) return false;
+    Key k{id, uint16_t(std::clamp(w, 1, maxW_)), uint16_t(std::clamp(h, 1, maxH_)),
+          uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+    if (CachedTexture* e = lru_.find(k)) {
+        e->lastUsed = std::max(e->lastUsed, frame);
+        return false;
+    }
+    if (src->state == Source::State::Svg) {
+        for (auto& p : pending_)
+            if (p.second == k) return false;
+        uint64_t tag = nextTag_++;
+        pending_.emplace_back(tag, k);
+        worker_.submit({tag, src->svg, src->width, src->height, k.w, k.h, flipX, flipY});
+        return false;
+    }
+    make(lib, *src, k, frame);
+    return true;
+}
+
+CachedTexture& SpriteTextures::make(AssetLibrary* lib, Source& src, const Key& k, uint64_t frame) {
+    const uint32_t id = k.id;
+    const int cw = k.w, ch = k.h;
+    const bool flipX = k.flips & 1, flipY = k.flips & 2;
     ++rasterised_;
-    SurfacePtr surface(rasterise(*src, cw, ch));
+    SurfacePtr surface(rasterise(src, cw, ch, flipX, flipY));
     SDL_Texture* tex = nullptr;
     if (!surface) {
         reportOnce(id, log::cat(lib->displayPath(lib->sprite(id)->file), ": cannot be drawn at ", cw, "x", ch, " (",
                                 SDL_GetError(), "); drawing a placeholder"));
         // A picture that does not parse will not parse at another size either.
-        if (src->state == Source::State::Svg) {
-            src->state = Source::State::Broken;
-            std::string().swap(src->svg);
+        if (src.state == Source::State::Svg) {
+            src.state = Source::State::Broken;
+            src.svg.reset();
         }
     } else {
-        mirror(surface.get(), flipX, flipY);
-        tex = SDL_CreateTextureFromSurface(renderer_, surface.get());
-        if (!tex) {
+        tex = upload(surface.get());
+        if (!tex)
             reportOnce(id, log::cat(lib->displayPath(lib->sprite(id)->file), ": no texture at ", cw, "x", ch, " (",
                                     SDL_GetError(), ")"));
-        } else {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    }
+    return lru_.insert(k, tex, cw, ch, frame);
+}
+
+SDL_Texture* SpriteTextures::upload(SDL_Surface* surface) {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    }
+    return tex;
+}
+
+size_t SpriteTextures::collect(uint64_t frame) {
+    size_t made = 0;
+    for (RasterWorker::Done& d : worker_.collect()) {
+        SurfacePtr surface(d.surface);
+        auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == d.tag; });
+        if (it == pending_.end()) continue;
+        Key k = it->second;
+        pending_.erase(it);
+        // Drawn meanwhile, or broken: a failure is left for drawing to find and report.
+        if (!surface || lru_.find(k)) continue;
+        if (SDL_Texture* tex = upload(surface.get())) {
+            lru_.insert(k, tex, k.w, k.h, frame);
+            ++rasterised_;
+            ++made;
         }
     }
-    CachedTexture& e = lru_.insert(k, tex, cw, ch, frame);
-    if (!tex) return false;
-    out = {e.texture, e.w, e.h, !clamped};
-    return true;
+    return made;
 }
 
 }  // namespace tw

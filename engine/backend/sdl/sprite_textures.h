@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/raster_worker.h"
 #include "engine/backend/sdl/texture_lru.h"
 
 namespace tw {
@@ -40,6 +42,13 @@ public:
     // raster stands in for as long as it moves (without smoothing, one close enough is drawn at its own size).
     bool get(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame, Pick& out,
              bool inMotion = false);
+    // Rasterises the texture get() would want for a first frame at that size, unless it is cached (then it is
+    // only marked used at frame). An SVG goes to the raster worker and is cached by collect(); others are made at
+    // once. True when it made one here.
+    bool prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame);
+    // Caches what the worker has finished, marked used at frame; how many.
+    size_t collect(uint64_t frame);
+    size_t preparing() const { return pending_.size(); }
     void endFrame(uint64_t frame) { lru_.trim(budget_, frame); }
     void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
     void dropTextures();  // the renderer lost them; sources stay
@@ -62,12 +71,14 @@ private:
     };
     struct Source {
         enum class State : uint8_t { Unknown, Svg, Png, Broken } state = State::Unknown;
-        std::string svg;              // the file's text
+        std::shared_ptr<const std::string> svg;  // the file's text (shared with the raster worker)
         SDL_Surface* png = nullptr;   // decoded, ARGB8888
         float width = 0, height = 0;  // native size
     };
     Source* source(AssetLibrary* lib, uint32_t id);
-    SDL_Surface* rasterise(const Source& src, int w, int h);
+    SDL_Surface* rasterise(const Source& src, int w, int h, bool flipX, bool flipY);
+    SDL_Texture* upload(SDL_Surface* surface);
+    CachedTexture& make(AssetLibrary* lib, Source& src, const Key& k, uint64_t frame);  // rasterised and cached
     CachedTexture* standIn(const Key& k);
     void reportOnce(uint32_t id, const std::string& what);
 
@@ -77,6 +88,9 @@ private:
     size_t budget_ = kDefaultBudget;
     TextureLru<Key, KeyHash, std::equal_to<>> lru_;
     SettleTracker settle_;
+    RasterWorker worker_;
+    std::vector<std::pair<uint64_t, Key>> pending_;  // the worker's jobs by tag
+    uint64_t nextTag_ = 1;
     std::vector<Source> sources_;  // by sprite id
     std::vector<uint8_t> reported_;
     const AssetLibrary* lib_ = nullptr;

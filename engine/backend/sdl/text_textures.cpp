@@ -351,6 +351,29 @@ bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId
             out = {e->texture, e->w, e->h, scale, false};
         return true;
     }
+    CachedTexture& e = make(lib, kv, frame);
+    if (!e.texture) return false;
+    out = {e.texture, e.w, e.h, 1, true};
+    return true;
+}
+
+bool TextTextures::prepare(AssetLibrary* lib, std::string_view text, uint32_t fontId, int pixels, int wrapWidth,
+                           Align align, uint64_t frame) {
+    if (!renderer_ || text.empty()) return false;
+    KeyView kv{text, fontId, std::clamp(pixels, 1, kMaxPixels), std::max(wrapWidth, 0), align};
+    if (CachedTexture* e = lru_.find(kv)) {
+        e->lastUsed = std::max(e->lastUsed, frame);
+        return false;
+    }
+    make(lib, kv, frame);
+    return true;
+}
+
+CachedTexture& TextTextures::make(AssetLibrary* lib, const KeyView& kv, uint64_t frame) {
+    const std::string_view text = kv.text;
+    const uint32_t fontId = kv.font;
+    const int pixels = kv.pixels, wrapWidth = kv.wrap;
+    const Align align = kv.align;
     TTF_Font* f = font(lib, fontId, pixels, frame);
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -370,10 +393,7 @@ bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId
             h = s->h;
         }
     }
-    lru_.insert(Key{std::string(text), fontId, pixels, wrapWidth, align}, tex, w, h, frame);
-    if (!tex) return false;
-    out = {tex, w, h, 1, true};
-    return true;
+    return lru_.insert(Key{std::string(text), fontId, pixels, wrapWidth, align}, tex, w, h, frame);
 }
 
 void TextTextures::endFrame(uint64_t frame) { lru_.trim(budget_, frame); }

@@ -48,6 +48,10 @@ public:
     // inMotion: the size is animated (see SpriteTextures::get).
     bool get(AssetLibrary* lib, std::string_view text, uint32_t font, int pixels, int wrapWidth, Align align,
              uint64_t frame, Pick& out, bool inMotion = false);
+    // Renders the texture get() would want for a first frame, unless it is cached (then it is only marked used
+    // at frame). True when it rendered.
+    bool prepare(AssetLibrary* lib, std::string_view text, uint32_t font, int pixels, int wrapWidth, Align align,
+                 uint64_t frame);
     void endFrame(uint64_t frame);
     void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
     void dropTextures();
@@ -110,6 +114,7 @@ private:
     const std::string* fontData(const std::filesystem::path& file);
     TTF_Font* openFont(uint32_t id, std::initializer_list<std::filesystem::path> files, int pixels, uint64_t frame);
     CachedTexture* standIn(const KeyView& k, int& pixels);
+    CachedTexture& make(AssetLibrary* lib, const KeyView& k, uint64_t frame);  // rendered and cached
     void reportOnce(const std::string& key, const std::string& what);
 
     SDL_Renderer* renderer_ = nullptr;

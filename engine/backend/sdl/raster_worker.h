@@ -1,0 +1,59 @@
+#pragma once
+// SVG pictures rasterised on a thread of their own, for textures wanted ahead of time: a large picture takes
+// longer than a frame, and only the upload of its pixels needs the renderer's thread.
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tw {
+
+class RasterWorker {
+public:
+    struct Job {
+        uint64_t tag = 0;                         // the caller's, given back with the result
+        std::shared_ptr<const std::string> svg;   // the file's text
+        float nativeW = 0, nativeH = 0;
+        int w = 0, h = 0;
+        bool flipX = false, flipY = false;
+    };
+    struct Done {
+        uint64_t tag = 0;
+        SDL_Surface* surface = nullptr;  // ARGB8888, owned by the receiver; null when it did not rasterise
+    };
+
+    RasterWorker() = default;
+    ~RasterWorker();
+    RasterWorker(const RasterWorker&) = delete;
+    RasterWorker& operator=(const RasterWorker&) = delete;
+
+    void submit(Job job);
+    // Results so far, oldest first.
+    std::vector<Done> collect();
+    // Forgets queued jobs and waits for the one under way; its result and those not collected are freed.
+    void cancel();
+    size_t outstanding() const;  // queued, under way or not collected
+
+private:
+    void run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    std::vector<Done> done_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+// The picture's pixels at w x h: rasterised to cover it, the surplus resampled away, mirrored as asked. Any
+// thread; null when the text is no picture.
+SDL_Surface* rasteriseSvg(const std::string& svg, float nativeW, float nativeH, int w, int h, bool flipX, bool flipY);
+
+}  // namespace tw
