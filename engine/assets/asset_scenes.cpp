@@ -93,8 +93,15 @@ void AssetLibrary::prepareScene(const std::string& name) {
 
 bool AssetLibrary::buildScenePreview(World& world, const std::string& name) {
     auto full = sceneFullName(name);
-    const nlohmann::json* doc = full && find(AssetKind::Scene, *full) ? json(AssetKind::Scene, *full) : nullptr;
-    if (!doc) return false;
+    if (!full || !find(AssetKind::Scene, *full)) return false;
+    // A file that does not parse is forgotten again, so that its load names it in the log as ever.
+    const std::string key = std::string(assetKindName(AssetKind::Scene)) + ":" + *full;
+    const bool fresh = !jsonCache_.contains(key);
+    const nlohmann::json* doc = parsedJson(AssetKind::Scene, *full, nullptr);
+    if (!doc) {
+        if (fresh) jsonCache_.erase(key);
+        return false;
+    }
     SceneLoader loader(*this, world, true);
     if (!loader.buildScene(*doc, displayPath(*find(AssetKind::Scene, *full)), folderOf(*full))) return false;
     loader.finish(false);
