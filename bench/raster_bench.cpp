@@ -62,6 +62,7 @@ struct Rig {
         o.seed = 1;
         o.now = tw::LocalDateTime{2026, 1, 1, 10, 0, 0};
         o.startScene = startScene;
+        o.prepareAhead = true;  // every frame is drawn here, as in a window
         runtime = std::make_unique<tw::Runtime>(o);
         if (!runtime->start()) {
             std::fprintf(stderr, "raster_bench: the game could not start\n");
@@ -219,26 +220,31 @@ void BM_TreatmentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TreatmentFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The first frame of a scene arriving from another: the load frame and the first drawn frame, each time with the
-// scene's pictures as cold as the game leaves them.
-void firstFrame(benchmark::State& state, const char* from, const char* to) {
+// The first frame of a scene arriving from another: the frames from the load's request to the first drawn frame,
+// with the scene's pictures as the game leaves them (a splash's menu was prepared during its wait).
+void firstFrame(benchmark::State& state, const char* from, const char* to, bool byItself) {
     for (auto _ : state) {
         state.PauseTiming();
         auto rig = std::make_unique<Rig>(false, kW, kH, from);
-        for (int i = 0; i < 3; ++i) rig->frame();
-        rig->world().loadScene(to);
+        if (byItself) {
+            while (!rig->world().sceneLoadPending()) rig->frame();  // the designed wait
+        } else {
+            for (int i = 0; i < 3; ++i) rig->frame();
+            rig->world().loadScene(to);
+        }
         state.ResumeTiming();
-        rig->frame();  // builds
-        rig->frame();  // the first frame drawn
+        if (!rig->reach(to)) state.SkipWithError("the scene did not load");
         state.PauseTiming();
         rig.reset();
         state.ResumeTiming();
     }
 }
-void BM_FirstFrameHubMenu(benchmark::State& state) { firstFrame(state, "DentistSplash", kHubMenu); }
-BENCHMARK(BM_FirstFrameHubMenu)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-void BM_FirstFrameTreatment(benchmark::State& state) { firstFrame(state, "HospitalCharacterSelect", kTreatment); }
-BENCHMARK(BM_FirstFrameTreatment)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_FirstFrameHubMenu(benchmark::State& state) { firstFrame(state, "DentistSplash", kHubMenu, true); }
+BENCHMARK(BM_FirstFrameHubMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_FirstFrameTreatment(benchmark::State& state) {
+    firstFrame(state, "HospitalCharacterSelect", kTreatment, false);
+}
+BENCHMARK(BM_FirstFrameTreatment)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 
 #include "engine/core/world.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tw {
 
 SdlBackend::~SdlBackend() { shutdown(); }
@@ -75,6 +79,9 @@ void SdlBackend::trimAfterSceneLoad(World& world) {
     // turned out unused); it is made again should it come back.
     scenesDrawn_ = world.scenesLoaded();
     renderer_.trimCaches();
+#ifdef __GLIBC__
+    malloc_trim(0);  // the old scene's nodes and pixels leave holes the allocator would otherwise keep
+#endif
 }
 
 void SdlBackend::prepareAhead(World& world, std::chrono::microseconds budget) {
