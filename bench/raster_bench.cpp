@@ -8,6 +8,7 @@
 //       startup:   from build position 0 to the first frame of the hub's main menu: each scene's first frame,
 //                  the slowest frame, and the work done (frame times summed; the designed waits cost nothing)
 //       walk:      five scenes one after the other, then VmRSS and the texture bytes held
+//   --cold prepares nothing during designed waits, for comparison; --still stops the patient's breathing.
 //   --window draws in a window (run under `xvfb-run -a -s "-screen 0 1280x2400x24"` for software GL).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60;
 constexpr const char* kTreatment = "HospitalLevel";
 constexpr const char* kHubMenu = "DentistMainScene";
+bool gCold = false;  // --cold: nothing is prepared during designed waits (as before that existed)
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 // Processor time of the whole process (the software GL's own threads included): on a busy machine it says more
@@ -62,7 +64,7 @@ struct Rig {
         o.seed = 1;
         o.now = tw::LocalDateTime{2026, 1, 1, 10, 0, 0};
         o.startScene = startScene;
-        o.prepareAhead = true;  // every frame is drawn here, as in a window
+        o.prepareAhead = !gCold;  // every frame is drawn here, as in a window
         runtime = std::make_unique<tw::Runtime>(o);
         if (!runtime->start()) {
             std::fprintf(stderr, "raster_bench: the game could not start\n");
@@ -161,8 +163,10 @@ int reportStartup(bool window, int w, int h) {
     double slowest = 0, cpu0 = cpuMs();
     for (int i = 0; i < 2000; ++i) {
         bool menu = rig.world().activeSceneName() == kHubMenu;
+        tw::RenderStats s0 = rig.runtime->backend().stats();
         auto f0 = Clock::now();
         rig.frame();
+        tw::RenderStats s1 = rig.runtime->backend().stats();
         double f = msSince(f0);
         ms.push_back(f);
         slowest = std::max(slowest, f);
@@ -170,8 +174,11 @@ int reportStartup(bool window, int w, int h) {
         if (f > 33.3 && now == scene) std::printf("  a late frame in %-22s %6.1f ms\n", now.c_str(), f);
         if (i == 0 || now != scene) {
             // The frame that built the scene was the previous one; this is its first drawn frame.
-            std::printf("  first frame of %-22s %6.1f ms (the build frame before it %.1f ms)\n", now.c_str(), f,
-                        ms.size() >= 2 ? ms[ms.size() - 2] : 0.0);
+            std::printf("  first frame of %-22s %6.1f ms (the frame before it %.1f ms), %llu sprites and %llu texts made in "
+                        "it\n",
+                        now.c_str(), f, ms.size() >= 2 ? ms[ms.size() - 2] : 0.0,
+                        (unsigned long long)(s1.spritesRasterised - s0.spritesRasterised),
+                        (unsigned long long)(s1.textsRendered - s0.textsRendered));
             scene = now;
         }
         if (menu) break;
@@ -220,31 +227,32 @@ void BM_TreatmentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TreatmentFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The first frame of a scene arriving from another: the frames from the load's request to the first drawn frame,
-// with the scene's pictures as the game leaves them (a splash's menu was prepared during its wait).
+// The first frame of a scene arriving from another (the frame that builds and draws it), with the scene's pictures
+// as the game leaves them: byItself, the scene before moves on when its designed wait is over (a splash's menu is
+// prepared meanwhile); otherwise it is loaded after three frames.
 void firstFrame(benchmark::State& state, const char* from, const char* to, bool byItself) {
     for (auto _ : state) {
-        state.PauseTiming();
         auto rig = std::make_unique<Rig>(false, kW, kH, from);
-        if (byItself) {
-            while (!rig->world().sceneLoadPending()) rig->frame();  // the designed wait
-        } else {
+        if (!byItself) {
             for (int i = 0; i < 3; ++i) rig->frame();
             rig->world().loadScene(to);
         }
-        state.ResumeTiming();
-        if (!rig->reach(to)) state.SkipWithError("the scene did not load");
-        state.PauseTiming();
-        rig.reset();
-        state.ResumeTiming();
+        double ms = 0;
+        for (int i = 0; i < 2000 && rig->world().activeSceneName() != to; ++i) {
+            auto t0 = Clock::now();
+            rig->frame();
+            ms = msSince(t0);
+        }
+        if (rig->world().activeSceneName() != to) state.SkipWithError("the scene did not load");
+        state.SetIterationTime(ms / 1000);
     }
 }
 void BM_FirstFrameHubMenu(benchmark::State& state) { firstFrame(state, "DentistSplash", kHubMenu, true); }
-BENCHMARK(BM_FirstFrameHubMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstFrameHubMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_FirstFrameTreatment(benchmark::State& state) {
     firstFrame(state, "HospitalCharacterSelect", kTreatment, false);
 }
-BENCHMARK(BM_FirstFrameTreatment)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstFrameTreatment)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -258,6 +266,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--report") && i + 1 < argc) report = argv[++i];
         else if (!std::strcmp(argv[i], "--window")) window = true;
         else if (!std::strcmp(argv[i], "--still")) still = true;
+        else if (!std::strcmp(argv[i], "--cold")) gCold = true;
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &w, &h) == 2) {}
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
     }
