@@ -158,6 +158,11 @@ void Runtime::render() {
         nullScene_->render(*world_, *nullRenderer_);
 }
 
+bool Runtime::preparingAhead() const {
+    return backend_ && backend_->initialised() && options_.prepareAhead.value_or(!options_.headless) &&
+           backend_->sceneAhead().working();
+}
+
 bool Runtime::renderIfChanged() {
     if (backend_ && backend_->initialised()) return backend_->renderIfChanged(*world_);
     render();

@@ -57,6 +57,9 @@ public:
     void render();
     // The window's render: draws and presents only a frame that would look different. True when it drew.
     bool renderIfChanged();
+    // True while the pictures of the scene after a designed wait are still being made: the window keeps its
+    // frames coming then rather than sleeping through the wait.
+    bool preparingAhead() const;
     bool screenshot(const std::filesystem::path& png);
     // Waits for the screenshots still being written; false when one of them could not be.
     bool finishScreenshots();

@@ -79,7 +79,7 @@ void runWindowLoop(Runtime& runtime, const WindowLoopOptions& options) {
         double pace = (drew && vsync ? 0.75 : 1.0) * refresh - since(now);
         if (pace > 0) SDL_Delay(Uint32(pace * 1000));
         double due = world.secondsToNextFrame();
-        if (!drew && due > 0) waitForEvent(std::min(due, kIdleFrame) - since(now));
+        if (!drew && due > 0 && !runtime.preparingAhead()) waitForEvent(std::min(due, kIdleFrame) - since(now));
     }
 }
 

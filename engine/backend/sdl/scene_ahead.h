@@ -27,6 +27,7 @@ public:
     void step(World& world, SdlRenderer& renderer, std::chrono::microseconds budget);
     const std::string& scene() const { return name_; }
     bool done() const { return !name_.empty() && built_ && !preview_; }
+    bool working() const { return !name_.empty() && !done(); }  // named and not yet all made
     size_t made() const { return made_; }  // textures made for it so far
 
 private:
