@@ -10,6 +10,7 @@
 #include "engine/net/http_client.h"
 #include "engine/store/kv_store.h"
 #include "game/shell/rewarded_video.h"
+#include "game/variants/variant_table.h"
 #include "game/variants/store_keys.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -49,6 +50,15 @@ bool interstitialDue(int count, int n, bool oneAfterAnother) {
 bool fullScreenDue(int count, int n, int rate, bool oneAfterAnother) {
     long long m = oneAfterAnother ? 2LL * n : rate;
     return m != 0 && count % m == 0;
+}
+
+bool adsAllowedIn(std::string_view scene, int buildIndex) {
+    if (buildIndex >= 0 && buildIndex <= 1) return false;  // the start-up scenes
+    for (game::GameId g : game::kAllGames) {
+        const game::SceneNames& n = game::variant(g).scenes;
+        if (scene == n.level || scene == n.splash || scene == n.loading) return false;
+    }
+    return true;
 }
 
 void OrvantoPlugin::describe(TypeBuilder<OrvantoPlugin>& t) {
@@ -178,13 +188,14 @@ void OrvantoPlugin::weightsArrived(const HttpResult& r) {
     store->save();
 }
 
-int OrvantoPlugin::ShowVideo(bool /*isRewardedVideo*/) {
+int OrvantoPlugin::ShowVideo(bool isRewardedVideo) {
     World& w = world();
     std::string stored = kDefaultWeights;
     if (KeyValueStore* s = w.store()) stored = s->getString(game::keys::kAdsWeight, kDefaultWeights);
     auto [a, b, c] = networkWeights(stored);
     int r = w.random().range(0, a + b + c);
-    log::info("Ads: network draw ", r, " of ", a + b + c, "; no network is wired, no video shown");
+    log::info("Ads: network draw ", r, " of ", a + b + c, " for ", isRewardedVideo ? "a rewarded video" : "an interstitial",
+              "; no network is wired, no video shown");
     return r;
 }
 
@@ -192,7 +203,13 @@ void OrvantoPlugin::ShowInterstitial() {
     AdsRunState& st = adsRunState(world());
     ++st.countChangeScene;
     log::info("countChangeScene : ", st.countChangeScene);
-    if (interstitialDue(st.countChangeScene, interstitialPerSceneNumber, oneAfterAnother)) ShowVideo(false);
+    if (!interstitialDue(st.countChangeScene, interstitialPerSceneNumber, oneAfterAnother)) return;
+    // The count goes on, but no interstitial interrupts a treatment or the start of the game.
+    if (!adsAllowedIn(world().activeSceneName(), world().activeSceneBuildIndex())) {
+        log::info("Ads: no interstitial in scene '", world().activeSceneName(), "'");
+        return;
+    }
+    ShowVideo(false);
 }
 
 void OrvantoPlugin::ShowFullScreenInterstitial() {
@@ -200,7 +217,8 @@ void OrvantoPlugin::ShowFullScreenInterstitial() {
     ++st.countChangeSceneForFullScreen;
     log::info("countChangeSceneForFullScreen : ", st.countChangeSceneForFullScreen);
     if (fullScreenDue(st.countChangeSceneForFullScreen, interstitialPerSceneNumber, fullScreenBannerRate,
-                      oneAfterAnother))
+                      oneAfterAnother) &&
+        adsAllowedIn(world().activeSceneName(), world().activeSceneBuildIndex()))
         ShowFullScreenBanner();
 }
 

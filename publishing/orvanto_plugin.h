@@ -46,6 +46,10 @@ std::array<int, 3> networkWeights(std::string_view stored);
 bool interstitialDue(int count, int perSceneNumber, bool oneAfterAnother);
 bool fullScreenDue(int count, int perSceneNumber, int fullScreenBannerRate, bool oneAfterAnother);
 
+// Whether an interstitial may show in a scene: never in the start-up scenes (build positions 0 and 1), a game's
+// loading or splash scene, or a treatment.
+bool adsAllowedIn(std::string_view scene, int buildIndex);
+
 class OrvantoPlugin : public Behaviour {
     TW_COMPONENT(OrvantoPlugin)
 public:

@@ -85,7 +85,7 @@ public:
     std::unique_ptr<KeyValueStore> store;
     HttpClient http;
     AdsPlatform platform;
-    twtest::SceneSet scenes{"A", "B", "Empty"};
+    twtest::SceneSet scenes{"First", "Loader", "A", "B", "Empty", "HospitalLevel"};
 };
 
 TEST(AdsFacadeTest, CadenceCountsCallsAndAlternatesVideosWithFullScreenAds) {
@@ -140,6 +140,30 @@ TEST(AdsFacadeTest, CountersRunAcrossScenesAndStartAtZeroInEveryRun) {
         EXPECT_EQ(adsRunState(a.world).countChangeScene, 15);
         EXPECT_FALSE(a.store->hasKey("countChangeScene"));
     }
+}
+
+TEST(AdsFacadeTest, NoInterstitialAtStartUpOrInTheMiddleOfATreatment) {
+    struct Case {
+        const char* scene;
+        int buildIndex;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"First", 0, false},        {"Loader", 1, false},           {"HospitalMainScene", 5, true},
+        {"HospitalLevel", 9, false}, {"DentistLevel", 20, false},   {"FootDoctorLevel", 40, false},
+        {"DentistSplash", 15, false}, {"Loading", 3, false},        {"EarDoctorMapScene", 30, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(adsAllowedIn(c.scene, c.buildIndex), c.allowed) << c.scene;
+
+    AdsWorld a;
+    log::Capture lines;
+    a.enter("HospitalLevel");
+    for (int i = 0; i < 15; ++i) OrvantoPlugin::USE(a.world)->ShowInterstitial();
+    EXPECT_TRUE(lines.contains("countChangeScene : 15"));
+    EXPECT_FALSE(lines.contains("network draw"));
+    a.enter("A");
+    for (int i = 0; i < 15; ++i) OrvantoPlugin::USE(a.world)->ShowInterstitial();
+    EXPECT_TRUE(lines.contains("network draw"));
 }
 
 TEST(AdsFacadeTest, OneLiveInstanceSurvivesEverySceneAndItsDuplicatesRemoveThemselves) {
