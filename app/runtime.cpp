@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/mixer_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/render/renderer.h"
@@ -138,7 +139,15 @@ bool Runtime::start() {
         return false;
     }
     world_->loadSceneNow(first);
+    startPublishingLayer();
     return true;
+}
+
+void Runtime::startPublishingLayer() {
+    // Found by name so that a build without the publishing layer links and runs without it.
+    const TypeInfo* plugin = TypeRegistry::instance().find("OrvantoPlugin");
+    if (!plugin) return;
+    world_->createNode("OrvantoPlugin").addComponent(*plugin);
 }
 
 void Runtime::frame(double dt) {

@@ -81,6 +81,8 @@ public:
     const RuntimeOptions& options() const { return options_; }
 
 private:
+    // The ad layer lives for the whole run from the first scene on, when the build has one.
+    void startPublishingLayer();
     std::filesystem::path chooseDataDir();
 
     RuntimeOptions options_;
