@@ -104,8 +104,11 @@ void OrvantoPlugin::awake() {
     }
     st.use = this;
     w.dontDestroyOnLoad(&node());
-    if (Platform* p = Platform::of(w))
+    if (Platform* p = Platform::of(w)) {
         overlayAspect_ = p->screenHeight() > p->screenWidth() ? kPortraitAspect : kLandscapeAspect;
+        // The build's store flavour decides, so a plugin made in code opens the same store as the settings say.
+        if (p->settings().storeFlavour == "myket") useMyket = true;
+    }
     // No network is wired, so a rewarded video is never available; the draw still runs where one would play.
     game::setRewardedVideoProvider(w, [ref = Ref<OrvantoPlugin>(this)](World&, std::function<void()>) {
         if (OrvantoPlugin* p = ref.get()) p->ShowVideo(true);

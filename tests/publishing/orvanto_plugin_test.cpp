@@ -192,6 +192,10 @@ TEST(AdsFacadeTest, NewInstanceStartsWithTheDefaultSettings) {
     EXPECT_EQ(p.ourAdsFullScreenUrl, "/fullscreenads/fullscreenads.json");
     EXPECT_EQ(p.adsWeightUrl, "/ads/");  // no server in the default settings: left a bare path
     EXPECT_EQ(a.http.pending(), 0u);
+
+    AdsWorld myket;
+    myket.platform.settingsValue.storeFlavour = "myket";
+    EXPECT_TRUE(myket.enter("A").useMyket);
 }
 
 TEST(AdsFacadeTest, OverlayAspectFollowsTheScreenShape) {
