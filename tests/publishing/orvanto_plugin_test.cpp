@@ -1,13 +1,5 @@
 #include "publishing/orvanto_plugin.h"
 
-// Debian builds cpp-httplib as a library with these features; the declarations must match it.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
-#include <httplib.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +17,7 @@
 #include "game/shell/rewarded_video.h"
 #include "game/variants/store_keys.h"
 #include "publishing/runtime_permissions.h"
+#include "support/loopback_server.h"
 #include "support/scene_set.h"
 #include "support/stub_platform.h"
 
@@ -324,7 +317,7 @@ protected:
     };
 
     void SetUp() override {
-        server_.Get(R"(/ads/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        loopback_.server.Get(R"(/ads/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             Reply r;
             {
                 std::lock_guard lock(mutex_);
@@ -335,14 +328,7 @@ protected:
             res.status = r.status;
             res.set_content(r.body, "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void TearDown() override {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        ASSERT_TRUE(loopback_.start());
     }
 
     void answer(Reply r) {
@@ -353,7 +339,7 @@ protected:
         std::lock_guard lock(mutex_);
         return paths_;
     }
-    std::string server() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string server() const { return loopback_.base(); }
 
     // A run whose store holds `stored` ("" = nothing) and whose settings name the loopback server; returns the
     // stored weights once the download is over.
@@ -371,12 +357,10 @@ protected:
         return a.store->getString(game::keys::kAdsWeight, "(none)");
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
     Reply reply_;
     std::vector<std::string> paths_;
+    twtest::LoopbackServer loopback_;  // last: stopped first, while the handlers' state still lives
 };
 
 TEST_F(AdsWeightsTest, AWeightsReplyIsStoredAndAnythingElseLeavesTheStoredWeights) {

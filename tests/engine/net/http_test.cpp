@@ -1,12 +1,6 @@
 #include "engine/net/http_client.h"
 
-// Debian builds cpp-httplib as a library with these features; the declarations must match it.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
-#include <httplib.h>
+#include "support/loopback_server.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -104,16 +98,12 @@ protected:
         });
         server_.Post("/form-missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
 
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the loop runs would be lost and TearDown would wait forever
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(loopback_.start());
+        port_ = loopback_.port();
     }
 
     void TearDown() override {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        loopback_.stop();
     }
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -131,8 +121,8 @@ protected:
         return out;
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    twtest::LoopbackServer loopback_;
+    httplib::Server& server_ = loopback_.server;
     int port_ = 0;
     std::vector<uint8_t> picture_;
     std::mutex mutex_;
