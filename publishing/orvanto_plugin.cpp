@@ -82,7 +82,7 @@ void OrvantoPlugin::describe(TypeBuilder<OrvantoPlugin>& t) {
         .field("ourAdsFullScreenDownloaded", &OrvantoPlugin::ourAdsFullScreenDownloaded)
         .field("ourAdsFullScreenImageUrl", &OrvantoPlugin::ourAdsFullScreenImageUrl)
         .field("adsWeightUrl", &OrvantoPlugin::adsWeightUrl)
-        .op("ShowVideo", &OrvantoPlugin::ShowVideoOp)
+        .op("ShowVideo", &OrvantoPlugin::ShowVideo)
         .op("ShowInterstitial", &OrvantoPlugin::ShowInterstitial)
         .op("ShowFullScreenInterstitial", &OrvantoPlugin::ShowFullScreenInterstitial)
         .op("RewardVideo", &OrvantoPlugin::RewardVideo)

@@ -98,7 +98,6 @@ public:
     // Ads. ShowVideo returns the draw (0 <= r < a + b + c, 0 when the weights add up to 0); with no network
     // wired nothing is shown.
     int ShowVideo(bool isRewardedVideo);
-    void ShowVideoOp() { ShowVideo(false); }
     void ShowInterstitial();
     void ShowFullScreenInterstitial();
     void RewardVideo();
