@@ -11,6 +11,7 @@
 #include "game/level/hint_bar.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
+#include "game/level/target_draw.h"
 #include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
 
@@ -209,51 +210,31 @@ void HoldItemOverItem::setUp() {
     if (!drawsOwnTargets()) return;
 
     targets.targetIndices.clear();
-    int n = targets.targetItemsCountMin == targets.targetItemsCountMax
-                ? targets.targetItemsCountMin
-                : world().random().range(targets.targetItemsCountMin, targets.targetItemsCountMax);
-    int available = int(targets.allTargetItems.size());
-    if (n > available || n < 0) {
-        log::error("HoldItemOverItem '", node().path(), "': ", n, " targets asked for but ", available,
-                   " candidates given; drawing ", std::clamp(n, 0, available));
-        n = std::clamp(n, 0, available);
-    }
-
     for (NodeRef& hint : hints.allIndicatorImagesObjectHolders)
         if (hint) hint->setActive(false);
     targets.progressTimeByItem.clear();
     targets.itemsDone.clear();
 
     bool spots = visuals.fadeout || visuals.scale;
-    bool withHints = !hints.allIndicatorImagesObjectHolders.empty();
     bool shortLists = false;
-    for (int d = 0; d < n; ++d) {
-        int k = world().random().range(0, int(targets.allTargetItems.size()));
-        targets.targetItems.push_back(targets.allTargetItems[size_t(k)]);
-        targets.allTargetItems.erase(targets.allTargetItems.begin() + k);
-        targets.targetIndices.push_back(k);
-        // The candidate lists run parallel; a shorter one is an authoring slip that must not take the game down.
-        if (withHints) {
-            if (size_t(k) < hints.allIndicatorImagesObjectHolders.size()) {
-                hints.indicatorImagesObjects.push_back(hints.allIndicatorImagesObjectHolders[size_t(k)]);
-                hints.allIndicatorImagesObjectHolders.erase(hints.allIndicatorImagesObjectHolders.begin() + k);
-            } else {
-                hints.indicatorImagesObjects.emplace_back();
+    TargetDraw draw{targets.allTargetItems, targets.targetItems, targets.targetIndices,
+                    &hints.allIndicatorImagesObjectHolders, &hints.indicatorImagesObjects};
+    drawTargets(
+        world(), draw, targets.targetItemsCountMin, targets.targetItemsCountMax, "HoldItemOverItem '" + node().path() + "'",
+        [&](int k) {
+            if (size_t(k) < visuals.allFadeoutImages.size()) {
+                // Taken off the list even when the tool neither fades nor shrinks: what stays there is
+                // destroyed, and a drawn spot must keep its picture.
+                if (spots) visuals.fadeoutImages.push_back(visuals.allFadeoutImages[size_t(k)]);
+                visuals.allFadeoutImages.erase(visuals.allFadeoutImages.begin() + k);
+            } else if (spots) {
+                visuals.fadeoutImages.emplace_back();
                 shortLists = true;
             }
-        }
-        if (size_t(k) < visuals.allFadeoutImages.size()) {
-            // Taken off the list even when the tool neither fades nor shrinks: what stays there is destroyed,
-            // and a drawn spot must keep its picture.
-            if (spots) visuals.fadeoutImages.push_back(visuals.allFadeoutImages[size_t(k)]);
-            visuals.allFadeoutImages.erase(visuals.allFadeoutImages.begin() + k);
-        } else if (spots) {
-            visuals.fadeoutImages.emplace_back();
-            shortLists = true;
-        }
-        targets.progressTimeByItem.push_back(targets.progressTime);
-        targets.itemsDone.push_back(false);
-    }
+            targets.progressTimeByItem.push_back(targets.progressTime);
+            targets.itemsDone.push_back(false);
+        },
+        &shortLists);
     if (shortLists)
         log::error("HoldItemOverItem '", node().path(), "': hint or spot image lists are shorter than the targets");
 

@@ -125,6 +125,8 @@ public:
     void ToggleSettings();
     void NextPatientButtonClicked();
     virtual void ToggleTurnHandButton();
+    // The ear game's manager turns to the camera once the last phase is done; the others have no camera step.
+    virtual void CameraButtonPhaseClicked() {}
     // Waits a moment, then shows the current phase's holder and hides the others.
     Task ActivatePhase();
 
