@@ -1,0 +1,512 @@
+// The taping tool: its grab, the flight onto its spot, the taps, the count, pauses and drops, and the games'
+// copies.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/level/taping_item.h"
+#include "tests/game/level/hold_item_fixture.h"
+
+namespace tw::game::holdtest {
+namespace {
+
+// A level manager that lays nothing out and counts the ear game's camera step.
+class TapingLevelManager final : public LevelManager {
+    TW_COMPONENT(TapingLevelManager)
+public:
+    static void describe(TypeBuilder<TapingLevelManager>& t) { t.base<LevelManager>(); }
+    void CameraButtonPhaseClicked() override { ++cameraSteps; }
+    int cameraSteps = 0;
+
+protected:
+    bool createLevel() override { return true; }
+};
+
+struct TapingSetup {
+    GameId game = GameId::Hospital;
+    int spots = 1;
+    int tapsNeeded = 3;
+    std::string itemSound = "BandageSound";
+    std::vector<int> phaseQuests = {1, 1};
+    int currentPhase = 0;
+    std::function<void(TapingItem&)> configure = nullptr;
+};
+
+// A treatment shelf with a taping tool ("Tape"), a second tool in its row, an outer tool, the tape's spots
+// on the patient and the level's panels, built in code.
+class TapingScene {
+public:
+    static constexpr double kStep = 0.02;
+    static constexpr Vec3 kShelfPlace{0, -3, 0};
+    static constexpr Vec3 kSpotPlace{2, 3, 0};
+
+    explicit TapingScene(TapingSetup o = {})
+        : opts(std::move(o)), library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
+        world.services().store = store.get();
+        world.services().assets = &library;
+        installAudio(world, &audio);
+        for (const char* s : {"shell/BandageSound", "shell/SmallParticle", "shell/BigParticle"}) audio.addClip(s, 60);
+        build();
+    }
+
+    TapingItem& tool() const { return *tool_; }
+    Node& toolNode() const { return tool_->node(); }
+    ItemDragScript& drag() const { return *toolNode().get<ItemDragScript>(); }
+    ItemDragScript& rowTool() const { return *rowTool_; }
+    ItemDragScript& outerTool() const { return *outerTool_; }
+    ItemDragScript& innerTool() const { return *innerTool_; }
+    TapingLevelManager& level() const { return *level_; }
+    Node& spot(int i) const { return *spots_.at(size_t(i)); }
+    Node& tapHint() const { return *toolNode().childNamed("TapHint"); }
+    Node& pressed() const { return *toolNode().child(1); }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.step(kStep);
+    }
+    void stepSeconds(double s) { step(int(s / kStep + 0.5)); }
+    Vec2 screenOf(const Node& n) const {
+        Vec3 s = world.camera().worldToScreen(n.position());
+        return {s.x, s.y};
+    }
+    void press() {
+        world.input().pushDown(screenOf(toolNode()));
+        step();
+    }
+    void release() {
+        world.input().pushUp(screenOf(toolNode()));
+        step();
+    }
+    void tap() {
+        press();
+        release();
+    }
+    // Grabs the tape and brings it over a spot, a little off its centre so the flight has a way to go.
+    void bringOnto(const Node& n) {
+        press();
+        toolNode().setPosition(n.position() + Vec3{0.6f, -0.4f, 0});
+        step();
+    }
+    // Taps until the tool stops taking taps, waiting out each tap; returns the taps made.
+    int tapUntilDone(int most = 20) {
+        int taps = 0;
+        while (tool().readyForTapping && taps < most) {
+            tap();
+            ++taps;
+            stepSeconds(TapingItem::kTapSeconds);
+        }
+        return taps;
+    }
+    std::string state(const Node& n) const {
+        auto* a = n.get<Animator>();
+        return a ? a->currentStateName() : "<no animator>";
+    }
+    std::string toolState() const { return state(toolNode()); }
+    size_t voices(const std::string& sound) const {
+        size_t n = 0;
+        for (const auto& v : audio.voices()) n += v.sound == "shell/" + sound;
+        return n;
+    }
+    int counted() const { return level_->phaseQuestsCompleted.at(size_t(opts.currentPhase)); }
+
+    TapingSetup opts;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
+    AssetLibrary library;
+    NullAudio audio;
+    World world;
+    Node* buttons = nullptr;
+    Node* tutorial = nullptr;
+    Node* checkIcon = nullptr;
+    Node* mark = nullptr;
+    Node* patient = nullptr;
+    Node* nextPhase = nullptr;
+    Node* otherSpot = nullptr;
+
+private:
+    void build() {
+        const std::string context(contextName(opts.game));
+        Node& soundNode = world.createNode("SoundManager");
+        soundNode.setContext(context);
+        soundNode.addComponent(*TypeRegistry::instance().find(twtest::registeredName(opts.game, "SoundManager")));
+
+        world.setBuildContext(context);
+        world.beginBuild();
+        Node& root = world.createNode("Level");
+        level_ = &world.createNode("LevelManager", &root).add<TapingLevelManager>();
+        level_->phaseQuests = opts.phaseQuests;
+        level_->phaseQuestsCompleted.assign(opts.phaseQuests.size(), 0);
+        level_->currentPhase = opts.currentPhase;
+        Node& success = world.createNode("SuccessParticleHolder", &root);
+        success.add<ParticleSystem>().playOnAwake = false;
+        level_->successParticleHolder = &success;
+        nextPhase = &world.createNode("NextPhaseButton", &root);
+        nextPhase->setActive(false);
+        level_->nextPhaseButton = nextPhase;
+        patient = &world.createNode("Patient", &root);
+        buttons = &world.createNode("ButtonsHolder", &root);
+        tutorial = &world.createNode("TutorialHolder", &root);
+        tutorial->setActive(false);
+        Node& tutorialImage = world.createNode("TutorialImage", tutorial);
+        tutorialImage.add<Image>();
+        Node& checkHolder = world.createNode("CheckHolder", tutorial);
+        checkIcon = &world.createNode("CheckIcon", &checkHolder);
+
+        Node& spotsHolder = world.createNode("Spots", &root);
+        for (int i = 0; i < opts.spots; ++i) {
+            Node& s = world.createNode("TapeSpot" + std::to_string(i), &spotsHolder);
+            s.setPosition(kSpotPlace + Vec3{3.0f * float(i), 0, 0});
+            auto& c = s.add<BoxCollider>();
+            c.size = {1, 1};
+            c.pickable = false;
+            world.createNode("AnimationHolder", &s).add<Image>().raycast = false;
+            world.createNode("ParticleHolder", &s).add<ParticleSystem>().playOnAwake = false;
+            world.createNode("Indicator", &s).setActive(false);
+            spots_.push_back(&s);
+        }
+        // Another tool's spot, which the tape must not take for its own.
+        otherSpot = &world.createNode("SpongeSpot", &spotsHolder);
+        otherSpot->setPosition({-3, 3, 0});
+        otherSpot->add<BoxCollider>().size = {1, 1};
+        otherSpot->get<BoxCollider>()->pickable = false;
+
+        Node& shelf = world.createNode("Items", &root);
+        mark = &world.createNode("Marker0", &shelf);
+        Node& t = world.createNode("Tape", &shelf);
+        t.setPosition(kShelfPlace);
+        t.add<BoxCollider>().size = {1, 1};
+        addGameClass(t, "ItemDragScript");
+        tool_ = dynamic_cast<TapingItem*>(addGameClass(t, "TapingItem"));
+        world.createNode("OnShelf", &t);
+        world.createNode("Pressed", &t).setActive(false);
+        world.createNode("TapHint", &t).setActive(false);
+        rowTool_ = makeTool("Sponge", &shelf, {-2, -3, 0});
+        outerTool_ = makeTool("SideTool", &root, {4, -3, 0});
+        level_->outerItems = {&outerTool_->node()};
+        Node& inner = world.createNode("InnerItems", &root);
+        level_->innerItemsHolder = &inner;
+        innerTool_ = makeTool("Scissors", &inner, {0, 0, 0});
+
+        TapingItem& h = *tool_;
+        for (Node* s : spots_) {
+            h.allTargetItems.push_back(s);
+            h.hints.allIndicatorImagesObjectHolders.push_back(s->childNamed("Indicator"));
+        }
+        h.targetItemsCountMin = h.targetItemsCountMax = opts.spots;
+        h.tapsNeeded = opts.tapsNeeded;
+        h.itemSound = opts.itemSound;
+        h.animationName = "TapePress";
+        h.tappingAnimationHolder = &tapHint();
+        h.hints.buttonsHolder = buttons;
+        h.hints.tutorialObjectHolder = tutorial;
+        h.hints.tutorialImageHolder = tutorialImage.get<Image>();
+        h.hints.thisItemTutorialImage.name = "shell/Tape";
+        h.hints.tutorialCheckImageObjectHolder = &checkHolder;
+        h.finishedUsingItemMarkHolder = mark;
+        h.thisItemMakesCharacterSad = true;
+        h.playFinishedItemUsingParticle = true;
+        if (opts.configure) opts.configure(h);
+        world.endBuild();
+        world.activateBuilt(root);
+        h.SetItemAwake();
+        drag().ItemDragAwake();
+        drag().draggingSpeed = 0;  // the tool stays where the test puts it
+        rowTool_->ItemDragAwake();
+        outerTool_->ItemDragAwake();
+        innerTool_->ItemDragAwake();
+
+        addAnimator(*patient, {"Neutral", "CharacterIdle", "CharacterSad"});
+        level_->characterAnimator = patient->get<Animator>();
+        addAnimator(*checkIcon, {"Neutral", "CheckIconInvis", "CheckIconVisible", "CheckIconFinished"});
+        addAnimator(*mark, {"ItemNotDone", "ItemDoneAnimation"});
+        h.anim = &addAnimator(t, {"Neutral", "TapeIdle", "TapePress", "TapeTapingFinal"});
+        levelStatics(world, opts.game).levelManager = level_;
+        step();
+    }
+    Component* addGameClass(Node& n, const char* cls) {
+        return n.addComponent(*TypeRegistry::instance().find(twtest::registeredName(opts.game, cls)));
+    }
+    ItemDragScript* makeTool(const char* name, Node* parent, Vec3 at) {
+        Node& n = world.createNode(name, parent);
+        n.setPosition(at);
+        return dynamic_cast<ItemDragScript*>(addGameClass(n, "ItemDragScript"));
+    }
+
+    TapingItem* tool_ = nullptr;
+    TapingLevelManager* level_ = nullptr;
+    ItemDragScript* rowTool_ = nullptr;
+    ItemDragScript* outerTool_ = nullptr;
+    ItemDragScript* innerTool_ = nullptr;
+    std::vector<Node*> spots_;
+};
+
+bool near(Vec3 a, Vec3 b) { return Vec3::distance(a, b) < 1e-4f; }
+
+}  // namespace
+
+TW_REGISTER_AS(TapingLevelManager, "TapingTest::LevelManager")
+
+namespace {
+
+// ---- the flight onto the spot --------------------------------------------------------------------------
+
+TEST(TapingFlight, TouchingTheSpotFliesTheToolOntoItAndLocksTheOtherTools) {
+    TapingScene s;
+    s.bringOnto(s.spot(0));
+    TapingItem& t = s.tool();
+    ASSERT_TRUE(t.flying());
+    EXPECT_TRUE(s.tapHint().activeSelf());
+    EXPECT_FALSE(s.spot(0).childNamed("Indicator")->activeSelf()) << "the spot's hint goes once it is touched";
+    EXPECT_FALSE(s.buttons->activeSelf());
+    EXPECT_TRUE(s.tutorial->activeSelf());
+
+    // It glides in steps rather than jumping, and a release on the way does not drop it.
+    Vec3 before = s.toolNode().position();
+    s.step();
+    s.release();
+    Vec3 after = s.toolNode().position();
+    EXPECT_FALSE(near(after, TapingScene::kSpotPlace));
+    EXPECT_LT(Vec3::distance(after, TapingScene::kSpotPlace), Vec3::distance(before, TapingScene::kSpotPlace));
+    EXPECT_FALSE(s.rowTool().enabled());
+    EXPECT_FALSE(s.outerTool().enabled());
+    EXPECT_FALSE(s.drag().enabled());
+
+    s.stepSeconds(0.3);
+    EXPECT_FALSE(t.flying());
+    EXPECT_TRUE(t.readyForTapping);
+    EXPECT_TRUE(near(s.toolNode().position(), TapingScene::kSpotPlace)) << "it lands on the spot itself";
+    EXPECT_TRUE(s.pressed().activeSelf()) << "the tape shows pressed on the spot";
+    EXPECT_TRUE(s.tutorial->activeSelf()) << "the release on the way left the panel up";
+    EXPECT_FALSE(s.drag().returnToStartPosition);
+    EXPECT_EQ(s.counted(), 0);
+}
+
+TEST(TapingFlight, DroppedOffItsSpotTheToolGoesHomeAndNothingIsCounted) {
+    struct Case {
+        const char* where;
+        bool otherToolsSpot;
+    };
+    for (const Case& c : {Case{"beside the patient", false}, Case{"on another tool's spot", true}}) {
+        SCOPED_TRACE(c.where);
+        TapingScene s;
+        s.press();
+        EXPECT_TRUE(s.spot(0).childNamed("Indicator")->activeSelf());
+        EXPECT_EQ(s.state(*s.patient), "CharacterSad");
+        s.toolNode().setPosition(c.otherToolsSpot ? s.otherSpot->position() : Vec3{-1, 0, 0});
+        s.step(3);
+        EXPECT_FALSE(s.tool().flying());
+        s.release();
+        EXPECT_FALSE(s.drag().isHoldingItem);
+        EXPECT_TRUE(s.drag().returningToStartPosition);
+        EXPECT_FALSE(s.spot(0).childNamed("Indicator")->activeSelf());
+        EXPECT_FALSE(s.tutorial->activeSelf());
+        EXPECT_TRUE(s.buttons->activeSelf());
+        EXPECT_EQ(s.state(*s.patient), "CharacterIdle");
+        EXPECT_TRUE(s.rowTool().enabled()) << "nothing is locked";
+        EXPECT_FALSE(s.tool().readyForTapping);
+        EXPECT_EQ(s.counted(), 0);
+        // It can be picked up again and taken to its spot.
+        s.bringOnto(s.spot(0));
+        EXPECT_TRUE(s.tool().flying());
+    }
+}
+
+// ---- taps -------------------------------------------------------------------------------------------------
+
+TEST(TapingTaps, EachTapButTheLastPlaysTheTapAndTheLastTheFinal) {
+    for (int needed : {1, 2, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << needed << " taps needed");
+        TapingScene s({.tapsNeeded = needed});
+        s.bringOnto(s.spot(0));
+        s.stepSeconds(0.5);
+        ASSERT_TRUE(s.tool().readyForTapping);
+        for (int k = 1; k <= needed; ++k) {
+            SCOPED_TRACE(testing::Message() << "tap " << k);
+            s.tap();
+            EXPECT_EQ(s.toolState(), k < needed ? "TapePress" : "TapeTapingFinal");
+            EXPECT_FALSE(s.tapHint().activeSelf()) << "the hint waits while a tap plays";
+            EXPECT_EQ(s.voices("BandageSound"), size_t(k));
+            s.stepSeconds(TapingItem::kTapSeconds - 0.1);
+            EXPECT_FALSE(s.tool().CheckIfAllItemsAreFinished()) << "not before the tap has played";
+            s.stepSeconds(0.1);
+            EXPECT_EQ(s.tool().CheckIfAllItemsAreFinished(), k == needed);
+            EXPECT_EQ(s.tapHint().activeSelf(), k < needed);
+        }
+        EXPECT_EQ(s.tool().tapsOnItem, needed);
+        EXPECT_EQ(s.counted(), 1);
+    }
+}
+
+TEST(TapingTaps, TapsWhileATapPlaysAreIgnored) {
+    TapingScene s({.tapsNeeded = 3});
+    s.bringOnto(s.spot(0));
+    s.stepSeconds(0.5);
+    for (int i = 0; i < 6; ++i) s.tap();  // six quick taps within one tap's time
+    s.stepSeconds(TapingItem::kTapSeconds);
+    EXPECT_EQ(s.tool().tapsOnItem, 1);
+    EXPECT_EQ(s.voices("BandageSound"), 1u);
+    EXPECT_TRUE(s.tool().canTap);
+}
+
+TEST(TapingTaps, AnEmptySoundNamePlaysNothing) {
+    TapingScene s({.itemSound = ""});
+    s.bringOnto(s.spot(0));
+    s.stepSeconds(0.5);
+    EXPECT_EQ(s.tapUntilDone(), 3);
+    for (const auto& v : s.audio.voices())
+        if (v.sound.starts_with("shell/"))  // the music aside
+            EXPECT_TRUE(v.sound == "shell/SmallParticle" || v.sound == "shell/BigParticle") << v.sound;
+}
+
+// ---- the finished tool -------------------------------------------------------------------------------------
+
+TEST(TapingFinish, TheLastTapCountsTheToolOnceAndSendsEveryToolHome) {
+    TapingScene s({.phaseQuests = {1, 1}});
+    s.bringOnto(s.spot(0));
+    s.stepSeconds(0.5);
+    EXPECT_FALSE(s.rowTool().enabled());
+    EXPECT_EQ(s.tapUntilDone(), 3);
+
+    TapingItem& t = s.tool();
+    EXPECT_TRUE(t.CheckIfAllItemsAreFinished());
+    EXPECT_EQ(s.counted(), 1);
+    EXPECT_EQ(s.state(*s.mark), "ItemDoneAnimation");
+    EXPECT_EQ(s.state(*s.checkIcon), "CheckIconFinished");
+    EXPECT_EQ(s.toolState(), "TapeIdle");
+    EXPECT_TRUE(s.nextPhase->activeSelf()) << "its phase is done";
+    EXPECT_EQ(s.voices("BigParticle"), 1u);
+    EXPECT_EQ(s.voices("SmallParticle"), 1u);
+    EXPECT_TRUE(s.spot(0).childNamed("ParticleHolder")->get<ParticleSystem>()->isEmitting());
+    EXPECT_FALSE(t.readyForTapping);
+    EXPECT_FALSE(s.tutorial->activeSelf());
+    EXPECT_TRUE(s.buttons->activeSelf());
+    EXPECT_EQ(s.state(*s.patient), "CharacterIdle");
+    for (ItemDragScript* d : {&s.drag(), &s.rowTool(), &s.outerTool()}) {
+        SCOPED_TRACE(d->node().name());
+        EXPECT_TRUE(d->enabled());
+        EXPECT_TRUE(d->returningToStartPosition);
+    }
+    EXPECT_TRUE(s.drag().returnToStartPosition);
+
+    // A second tap where the tool was, and a press on it at home, change nothing.
+    s.tap();
+    s.stepSeconds(1);
+    s.drag().draggingSpeed = 1000;
+    s.step(3);
+    EXPECT_FALSE(s.drag().returningToStartPosition) << "it glided home";
+    EXPECT_TRUE(near(s.toolNode().localPosition() - s.drag().startPosition, {0, 0, ItemDragScript::kRestDepth}));
+    s.buttons->setActive(true);
+    s.tap();
+    s.stepSeconds(1);
+    EXPECT_EQ(s.counted(), 1);
+    EXPECT_EQ(s.voices("BandageSound"), 3u);
+    EXPECT_FALSE(s.drag().isHoldingItem) << "a finished taping tool is not picked up again";
+    EXPECT_TRUE(s.buttons->activeSelf());
+}
+
+TEST(TapingFinish, HideTargetGraphicsTakesTheSpotPictureAwayASecondLater) {
+    TapingScene s({.configure = [](TapingItem& t) { t.hideTargetGraphics = true; }});
+    s.bringOnto(s.spot(0));
+    s.stepSeconds(0.5);
+    s.tapUntilDone();
+    Node& picture = *s.spot(0).childNamed("AnimationHolder");
+    s.stepSeconds(TapingItem::kHideTargetDelay - 0.3);
+    EXPECT_TRUE(picture.activeSelf());
+    s.stepSeconds(0.4);
+    EXPECT_FALSE(picture.activeSelf());
+}
+
+TEST(TapingFinish, AToolGivenTwoSpotsTapesEachAndCountsOnceAtTheEnd) {
+    log::Capture cap;
+    TapingScene s({.spots = 2, .tapsNeeded = 2});
+    EXPECT_TRUE(cap.contains("each takes its own taps"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        s.drag().setEnabled(true);
+        s.toolNode().setPosition(TapingScene::kShelfPlace);
+        s.bringOnto(s.spot(i));
+        s.stepSeconds(0.5);
+        EXPECT_EQ(s.tapUntilDone(), 2);
+        EXPECT_EQ(s.counted(), i);
+    }
+    EXPECT_TRUE(s.tool().CheckIfAllItemsAreFinished());
+}
+
+// ---- pauses -----------------------------------------------------------------------------------------------
+
+TEST(TapingPause, APauseInTheHandLetsGoAndOnTheSpotKeepsTheTaping) {
+    {
+        SCOPED_TRACE("in the hand");
+        TapingScene s;
+        s.press();
+        s.world.applicationPause(true);
+        s.step();
+        s.world.applicationPause(false);
+        s.step();
+        EXPECT_FALSE(s.drag().isHoldingItem);
+        EXPECT_TRUE(s.buttons->activeSelf());
+        EXPECT_FALSE(s.tutorial->activeSelf());
+        EXPECT_FALSE(s.spot(0).childNamed("Indicator")->activeSelf());
+    }
+    {
+        SCOPED_TRACE("on the spot, during a tap");
+        TapingScene s({.configure = [](TapingItem& t) {
+            t.setItemScaleWhenTargetReached = true;
+            t.itemReachedScale = {0.8f, 0.8f, 1};
+        }});
+        s.drag().scaleWhenGrabbed = true;
+        s.bringOnto(s.spot(0));
+        s.stepSeconds(0.5);
+        s.tap();
+        s.world.applicationPause(true);
+        s.step();
+        s.world.applicationPause(false);
+        s.step();
+        EXPECT_TRUE(near(s.toolNode().position(), TapingScene::kSpotPlace));
+        EXPECT_TRUE(near(s.toolNode().localScale(), {0.8f, 0.8f, 1}));
+        EXPECT_TRUE(s.tool().readyForTapping);
+        EXPECT_FALSE(s.buttons->activeSelf());
+        s.stepSeconds(TapingItem::kTapSeconds);
+        EXPECT_EQ(s.tool().tapsOnItem, 1);
+        EXPECT_EQ(s.tapUntilDone(), 2);
+        EXPECT_EQ(s.counted(), 1);
+    }
+}
+
+// ---- the games' copies -------------------------------------------------------------------------------------
+
+TEST(TapingCopies, DoneMarkInnerLockAndCameraFollowTheGame) {
+    struct Case {
+        GameId game;
+        bool doneMark, innerLock;
+        int cameraSteps;
+    };
+    const Case cases[] = {{GameId::Hospital, true, true, 0},
+                          {GameId::Dentist, false, false, 0},
+                          {GameId::Ear, false, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(contextName(c.game)));
+        // The last phase, so the ear game turns to its camera.
+        TapingScene s({.game = c.game, .phaseQuests = {1, 1}, .currentPhase = 1});
+        EXPECT_EQ(s.tool().game(), c.game);
+        s.bringOnto(s.spot(0));
+        s.stepSeconds(0.5);
+        EXPECT_FALSE(s.rowTool().enabled());
+        EXPECT_EQ(s.innerTool().enabled(), !c.innerLock) << "the level manager's inner tools";
+        s.tapUntilDone();
+        EXPECT_TRUE(s.innerTool().enabled());
+        EXPECT_EQ(s.counted(), 1);
+        EXPECT_EQ(s.state(*s.mark) == "ItemDoneAnimation", c.doneMark);
+        EXPECT_EQ(s.level().cameraSteps, c.cameraSteps);
+    }
+}
+
+TEST(TapingCopies, OnlyTheHospitalDentistAndEarGamesHaveATapingTool) {
+    for (GameId g : kAllGames) {
+        bool has = g == GameId::Hospital || g == GameId::Dentist || g == GameId::Ear;
+        EXPECT_EQ(TypeRegistry::instance().find(twtest::registeredName(g, "TapingItem")) != nullptr, has)
+            << contextName(g);
+    }
+}
+
+}  // namespace
+}  // namespace tw::game::holdtest
