@@ -365,17 +365,18 @@ void TapingItem::finishTool() {
     if (Animator* icon = checkIcon()) icon->play("CheckIconFinished");
     if (traits().doneMark && finishedUsingItemMarkHolder)
         if (auto* mark = finishedUsingItemMarkHolder->get<Animator>()) mark->play("ItemDoneAnimation");
+    if (hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
+    if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
+    readyForTapping = false;
+    // The patient's own look first: the count that ends the treatment makes the patient happy, and stays.
+    playPatient("CharacterIdle");
     LevelManager* lm = levelManager();
     if (!lm) {
         log::error("TapingItem '", node().path(), "': finished without a level manager to count it");
-    } else if (lm->completeToolTask() && traits().lastPhaseMovesCamera &&
-               lm->currentPhase == int(lm->phaseQuests.size()) - 1) {
-        lm->CameraButtonPhaseClicked();
+        return;
     }
-    if (hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
-    if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
-    playPatient("CharacterIdle");
-    readyForTapping = false;
+    if (lm->completeToolTask() && traits().lastPhaseMovesCamera && lm->currentPhase == int(lm->phaseQuests.size()) - 1)
+        lm->CameraButtonPhaseClicked();
 }
 
 Task TapingItem::hideSpotPicture(NodeRef spot) {

@@ -11,14 +11,16 @@ TEST(EngineTestScenes, StayOutOfTheGameAndFollowItsScenesWhenLayered) {
     AssetLibrary game(AssetLibrary::defaultRoot());
     EXPECT_EQ(game.buildIndex("EngineTest"), -1);
     EXPECT_FALSE(game.exists(AssetKind::Scene, "Engine/EngineTest"));
+    EXPECT_FALSE(game.exists(AssetKind::Scene, "Hospital/TapingTest"));
     EXPECT_FALSE(game.exists(AssetKind::Prefab, "Engine/RoundButton"));
     EXPECT_FALSE(game.exists(AssetKind::Sound, "engine/loop"));
 
     AssetLibrary layered(AssetLibrary::defaultRoot(), {twtest::engineTestAssets()});
     const int n = game.sceneCount();
     ASSERT_GT(n, 0);
-    EXPECT_EQ(layered.sceneCount(), n + 2);
+    EXPECT_EQ(layered.sceneCount(), n + 3);
     for (int i = 0; i < n; ++i) EXPECT_EQ(layered.sceneName(i), game.sceneName(i)) << i;
     EXPECT_EQ(layered.buildIndex("EngineTest"), n);
     EXPECT_EQ(layered.buildIndex("EngineSecond"), n + 1);
+    EXPECT_EQ(layered.buildIndex("TapingTest"), n + 2);
 }

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "shell")
 
 import level_kit  # noqa: E402
 import level_spots  # noqa: E402
+import level_taping  # noqa: E402
 import level_tools  # noqa: E402
 import level_ui  # noqa: E402
 
@@ -22,7 +23,7 @@ INTRO = """# Hospital treatment room art
 Sprite name = path below `assets/sprites` without `.svg`. Sizes are reference pixels (canvas 1080 x 1920);
 each SVG's own width/height is that size. Palette, outline `#2b2d42` and style follow `shell/MANIFEST.md`.
 All of it is written by `python3 assets/sprites/hospital/level/generate.py` (level_tools.py, level_spots.py,
-level_ui.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
+level_ui.py, level_taping.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
 written by the generator too.
 
 Only shapes the game's rasteriser draws are used (paths, basic shapes, fills, strokes, opacity, gradients,
@@ -72,5 +73,6 @@ if __name__ == "__main__":
     level_tools.build()
     level_spots.build()
     level_ui.build()
+    level_taping.build()
     remove_stale()
     manifest()
