@@ -220,7 +220,8 @@ void HoldItemOverItem::setUp() {
     TargetDraw draw{targets.allTargetItems, targets.targetItems, targets.targetIndices,
                     &hints.allIndicatorImagesObjectHolders, &hints.indicatorImagesObjects};
     drawTargets(
-        world(), draw, targets.targetItemsCountMin, targets.targetItemsCountMax, "HoldItemOverItem '" + node().path() + "'",
+        world(), draw, targets.targetItemsCountMin, targets.targetItemsCountMax,
+        "HoldItemOverItem '" + node().path() + "'",
         [&](int k) {
             if (size_t(k) < visuals.allFadeoutImages.size()) {
                 // Taken off the list even when the tool neither fades nor shrinks: what stays there is

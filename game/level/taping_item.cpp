@@ -297,9 +297,7 @@ Task TapingItem::flyTo(Vec3 goal) {
         if (LevelManager* lm = levelManager()) lm->DeactivateInnerItemsMovement();
 }
 
-void TapingItem::DisableMovementForAllItemsAfterTime(float seconds) {
-    startCoroutine(lockAfter(seconds), "LockTools");
-}
+void TapingItem::DisableMovementForAllItemsAfterTime(float seconds) { startCoroutine(lockAfter(seconds), "LockTools"); }
 
 Task TapingItem::lockAfter(double seconds) {
     if (seconds > 0)

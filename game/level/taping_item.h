@@ -38,7 +38,7 @@ const TapingTraits& tapingTraits(GameId game);
 class TapingItem : public ToolBehaviour {
     TW_COMPONENT(TapingItem)
 public:
-    static constexpr double kTapSeconds = 0.7;      // one tap's animation; taps meanwhile are ignored
+    static constexpr double kTapSeconds = 0.7;       // one tap's animation; taps meanwhile are ignored
     static constexpr double kHideTargetDelay = 1.0;  // hideTargetGraphics waits this long after the last tap
     static constexpr float kFlightStep = 0.2f;       // world units per flight step
     static constexpr double kFlightStepSeconds = 0.02;

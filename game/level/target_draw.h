@@ -17,7 +17,7 @@ namespace tw::game {
 struct TargetDraw {
     std::vector<NodeRef>& candidates;
     std::vector<NodeRef>& drawn;
-    std::vector<int>& indices;                     // the candidate position of each draw, in draw order
+    std::vector<int>& indices;                       // the candidate position of each draw, in draw order
     std::vector<NodeRef>* hintCandidates = nullptr;  // parallel to the candidates; an empty list is left alone
     std::vector<NodeRef>* hints = nullptr;
 };

@@ -3,9 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
+#include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
 #include "game/level/tool_behaviour.h"
-#include "game/level/item_drag_script.h"
 
 namespace tw::game {
 

@@ -65,19 +65,110 @@ inline Animator& addAnimator(Node& n, std::initializer_list<const char*> states)
     return a;
 }
 
-class HoldScene {
+// The world of a small treatment scene built in code: a store, the game's assets, audio whose given clips are
+// long (a started sound is still playing when the test looks), the game's sound manager, and the level's
+// panels every tool uses (button bar, hint panel with its picture and check icon, patient, next-phase button,
+// success particles) hooked to a level manager.
+class TreatmentWorld {
 public:
-    static constexpr double kStep = 0.02;  // one fixed step per frame
-    static constexpr Vec3 kShelfPlace{0, -3, 0};
-
-    explicit HoldScene(HoldSceneSetup o = {})
-        : opts(std::move(o)), library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
-        world.random().seed(opts.seed);
+    TreatmentWorld(GameId game, std::initializer_list<const char*> longClips)
+        : library(AssetLibrary::defaultRoot()), audio(soundsIn(library)), game_(game) {
         world.services().store = store.get();
         world.services().assets = &library;
         installAudio(world, &audio);
-        // Long clips, so a started sound is still playing when the test looks.
-        for (const char* s : {"shell/SpongeSound", "shell/SmallParticle", "shell/BigParticle"}) audio.addClip(s, 60);
+        for (const char* s : longClips) audio.addClip(s, 60);
+        Node& soundNode = world.createNode("SoundManager");
+        soundNode.setContext(std::string(contextName(game)));
+        addGameClass(soundNode, "SoundManager");
+    }
+
+    static constexpr double kStep = 0.02;  // one fixed step per frame
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.step(kStep);
+    }
+    Vec2 screenOf(const Node& n) const {
+        Vec3 s = world.camera().worldToScreen(n.position());
+        return {s.x, s.y};
+    }
+    // A finger down, or up, where the node stands, and one frame.
+    void pressAt(const Node& n) {
+        world.input().pushDown(screenOf(n));
+        step();
+    }
+    void releaseAt(const Node& n) {
+        world.input().pushUp(screenOf(n));
+        step();
+    }
+    // How many times a sound was started.
+    size_t voices(const std::string& sound) const {
+        size_t n = 0;
+        for (const auto& v : audio.voices()) n += v.sound == "shell/" + sound;
+        return n;
+    }
+    std::string state(const Node& n) const {
+        auto* a = n.get<Animator>();
+        return a ? a->currentStateName() : "<no animator>";
+    }
+    Component* addGameClass(Node& n, const char* cls) const {
+        return n.addComponent(*TypeRegistry::instance().find(twtest::registeredName(game_, cls)));
+    }
+
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
+    AssetLibrary library;
+    NullAudio audio;
+    World world;
+    Node* buttons = nullptr;
+    Node* tutorial = nullptr;
+    Node* tutorialImage = nullptr;
+    Node* checkHolder = nullptr;
+    Node* checkIcon = nullptr;
+    Node* patient = nullptr;
+    Node* nextPhase = nullptr;
+    Node* success = nullptr;
+
+protected:
+    // Under `root`, before the tools; the level manager gets the phases, the particles and the button.
+    void addLevelPanels(Node& root, LevelManager& level, const std::vector<int>& phaseQuests, int currentPhase) {
+        level.phaseQuests = phaseQuests;
+        level.phaseQuestsCompleted.assign(phaseQuests.size(), 0);
+        level.currentPhase = currentPhase;
+        success = &world.createNode("SuccessParticleHolder", &root);
+        success->add<ParticleSystem>().playOnAwake = false;
+        nextPhase = &world.createNode("NextPhaseButton", &root);
+        nextPhase->setActive(false);
+        level.successParticleHolder = success;
+        level.nextPhaseButton = nextPhase;
+        patient = &world.createNode("AnimationHolder", &root);
+        buttons = &world.createNode("ButtonsHolder", &root);
+        tutorial = &world.createNode("TutorialHolder", &root);
+        tutorial->setActive(false);
+        tutorialImage = &world.createNode("TutorialImage", tutorial);
+        tutorialImage->add<Image>();
+        checkHolder = &world.createNode("CheckHolder", tutorial);
+        checkIcon = &world.createNode("CheckIcon", checkHolder);
+    }
+    // Once the scene is built: the patient's, the check icon's and the mark's animators.
+    void animatePanels(LevelManager& level, Node& mark) {
+        addAnimator(*patient, {"Neutral", "CharacterIdle", "CharacterSad", "CharacterHappy", "CharacterDNormalIdle",
+                               "Idle", "Sad"});
+        level.characterAnimator = patient->get<Animator>();
+        addAnimator(*checkIcon, {"Neutral", "CheckIconInvis", "CheckIconVisible", "CheckIconFinished"});
+        addAnimator(mark, {"ItemNotDone", "ItemDoneAnimation"});
+        levelStatics(world, game_).levelManager = &level;
+    }
+
+private:
+    GameId game_;
+};
+
+class HoldScene : public TreatmentWorld {
+public:
+    static constexpr Vec3 kShelfPlace{0, -3, 0};
+
+    explicit HoldScene(HoldSceneSetup o = {})
+        : TreatmentWorld(o.game, {"shell/SpongeSound", "shell/SmallParticle", "shell/BigParticle"}),
+          opts(std::move(o)) {
+        world.random().seed(opts.seed);
         build();
     }
 
@@ -92,22 +183,9 @@ public:
     Image& spotImage(int i) const { return *spot(i).childNamed("AnimationHolder")->get<Image>(); }
     Node& hint(int i) const { return *hints_.at(size_t(i)); }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.step(kStep);
-    }
-    Vec2 screenOf(const Node& n) const {
-        Vec3 s = world.camera().worldToScreen(n.position());
-        return {s.x, s.y};
-    }
     // Presses the tool where it stands, through the pointer, as a finger would.
-    void press() {
-        world.input().pushDown(screenOf(toolNode()));
-        step();
-    }
-    void release() {
-        world.input().pushUp(screenOf(toolNode()));
-        step();
-    }
+    void press() { pressAt(toolNode()); }
+    void release() { releaseAt(toolNode()); }
     // Moves the pointer by (dx, dy) screen pixels in the next frame (the tool itself does not follow).
     void rubBy(float dx, float dy) {
         Vec2 p = world.input().pointerPosition();
@@ -118,20 +196,10 @@ public:
     void moveOnto(const Node& n) { toolNode().setPosition(n.position()); }
     void moveHome() { toolNode().setPosition(kShelfPlace); }
 
-    std::string state(const Node& n) const {
-        auto* a = n.get<Animator>();
-        return a ? a->currentStateName() : "<no animator>";
-    }
     std::string toolState() const { return state(toolNode()); }
     std::string patientState() const { return state(*patient); }
     std::string markState() const { return state(*mark); }
     std::string checkIconState() const { return state(*checkIcon); }
-    // How many times a sound was started.
-    size_t voices(const std::string& sound) const {
-        size_t n = 0;
-        for (const auto& v : audio.voices()) n += v.sound == "shell/" + sound;
-        return n;
-    }
     bool playing(const std::string& sound) { return SoundManager::isSoundPlaying(world, opts.game, sound); }
     int targetIndex(int spotIndex) const { return tool().targetIndexOf(spots_.at(size_t(spotIndex)).get()); }
     // The spot nodes the tool drew, in draw order.
@@ -142,48 +210,17 @@ public:
     }
 
     HoldSceneSetup opts;
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
-    AssetLibrary library;
-    NullAudio audio;
-    World world;
     Node* shelf = nullptr;
     Node* spotsHolder = nullptr;
-    Node* buttons = nullptr;
-    Node* tutorial = nullptr;
-    Node* checkIcon = nullptr;
     Node* mark = nullptr;
-    Node* patient = nullptr;
-    Node* nextPhase = nullptr;
-    Node* success = nullptr;
 
 private:
     void build() {
-        Node& soundNode = world.createNode("SoundManager");
-        soundNode.setContext(std::string(contextName(opts.game)));
-        soundNode.addComponent(*TypeRegistry::instance().find(registered("SoundManager")));
-
         world.setBuildContext(std::string(contextName(opts.game)));  // every node below is the game's
         world.beginBuild();
         Node& root = world.createNode("Level");
         level_ = &world.createNode("LevelManager", &root).add<TestLevelManager>();
-        level_->phaseQuests = opts.phaseQuests;
-        level_->phaseQuestsCompleted.assign(opts.phaseQuests.size(), 0);
-        level_->currentPhase = opts.currentPhase;
-        success = &world.createNode("SuccessParticleHolder", &root);
-        success->add<ParticleSystem>().playOnAwake = false;
-        nextPhase = &world.createNode("NextPhaseButton", &root);
-        nextPhase->setActive(false);
-        level_->successParticleHolder = success;
-        level_->nextPhaseButton = nextPhase;
-        patient = &world.createNode("AnimationHolder", &root);
-
-        buttons = &world.createNode("ButtonsHolder", &root);
-        tutorial = &world.createNode("TutorialHolder", &root);
-        tutorial->setActive(false);
-        Node& tutorialImage = world.createNode("TutorialImage", tutorial);
-        tutorialImage.add<Image>();
-        Node& checkHolder = world.createNode("CheckHolder", tutorial);
-        checkIcon = &world.createNode("CheckIcon", &checkHolder);
+        addLevelPanels(root, *level_, opts.phaseQuests, opts.currentPhase);
 
         spotsHolder = &world.createNode("Spots", &root);
         world.createNode("Decoration", &root);  // a later sibling, so bringing the spots forward shows
@@ -207,11 +244,9 @@ private:
         Node& t = world.createNode("Sponge", shelf);
         t.setPosition(kShelfPlace);
         t.add<BoxCollider>().size = {1, 1};
-        drag_ =
-            dynamic_cast<ItemDragScript*>(t.addComponent(*TypeRegistry::instance().find(registered("ItemDragScript"))));
+        drag_ = dynamic_cast<ItemDragScript*>(addGameClass(t, "ItemDragScript"));
         drag_->draggingSpeed = 0;  // the tool stays where the test puts it
-        tool_ = dynamic_cast<HoldItemOverItem*>(
-            t.addComponent(*TypeRegistry::instance().find(registered("HoldItemOverItem"))));
+        tool_ = dynamic_cast<HoldItemOverItem*>(addGameClass(t, "HoldItemOverItem"));
         world.createNode("ParticleHolder", &t).add<ParticleSystem>().playOnAwake = false;
 
         HoldItemOverItem& h = *tool_;
@@ -226,9 +261,9 @@ private:
         h.targets.itemsProgressSpeed = opts.speed;
         h.hints.buttonsHolder = buttons;
         h.hints.tutorialObjectHolder = tutorial;
-        h.hints.tutorialImageHolder = tutorialImage.get<Image>();
+        h.hints.tutorialImageHolder = tutorialImage->get<Image>();
         h.hints.thisItemTutorialImage.name = "shell/Sponge";
-        h.hints.tutorialCheckImageObjectHolder = &checkHolder;
+        h.hints.tutorialCheckImageObjectHolder = checkHolder;
         h.finishing.finishedUsingItemMarkHolder = mark;
         if (opts.configure) opts.configure(h);
         world.endBuild();
@@ -236,17 +271,11 @@ private:
         if (opts.layOut && !h.traits().setupOnCreation) h.SetItemAwake();
         drag_->ItemDragAwake();
 
-        addAnimator(*patient, {"Neutral", "CharacterIdle", "CharacterSad", "CharacterHappy", "CharacterDNormalIdle",
-                               "Idle", "Sad"});
-        level_->characterAnimator = patient->get<Animator>();
-        addAnimator(*checkIcon, {"Neutral", "CheckIconInvis", "CheckIconVisible", "CheckIconFinished"});
-        addAnimator(*mark, {"ItemNotDone", "ItemDoneAnimation"});
+        animatePanels(*level_, *mark);
         h.visuals.anim = &addAnimator(t, {"Neutral", "SpongeIdle", "SpongeActive", "SpongeGrabbed"});
         h.finishing.itemDoneMark = mark->get<Animator>();
-        levelStatics(world, opts.game).levelManager = level_;
         step();
     }
-    std::string registered(const char* cls) const { return twtest::registeredName(opts.game, cls); }
     HoldItemOverItem* tool_ = nullptr;
     ItemDragScript* drag_ = nullptr;
     TestLevelManager* level_ = nullptr;

@@ -35,18 +35,14 @@ struct TapingSetup {
 
 // A treatment shelf with a taping tool ("Tape"), a second tool in its row, an outer tool, the tape's spots
 // on the patient and the level's panels, built in code.
-class TapingScene {
+class TapingScene : public TreatmentWorld {
 public:
-    static constexpr double kStep = 0.02;
     static constexpr Vec3 kShelfPlace{0, -3, 0};
     static constexpr Vec3 kSpotPlace{2, 3, 0};
 
     explicit TapingScene(TapingSetup o = {})
-        : opts(std::move(o)), library(AssetLibrary::defaultRoot()), audio(soundsIn(library)) {
-        world.services().store = store.get();
-        world.services().assets = &library;
-        installAudio(world, &audio);
-        for (const char* s : {"shell/BandageSound", "shell/SmallParticle", "shell/BigParticle"}) audio.addClip(s, 60);
+        : TreatmentWorld(o.game, {"shell/BandageSound", "shell/SmallParticle", "shell/BigParticle"}),
+          opts(std::move(o)) {
         build();
     }
 
@@ -61,22 +57,9 @@ public:
     Node& tapHint() const { return *toolNode().childNamed("TapHint"); }
     Node& pressed() const { return *toolNode().child(1); }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.step(kStep);
-    }
     void stepSeconds(double s) { step(int(s / kStep + 0.5)); }
-    Vec2 screenOf(const Node& n) const {
-        Vec3 s = world.camera().worldToScreen(n.position());
-        return {s.x, s.y};
-    }
-    void press() {
-        world.input().pushDown(screenOf(toolNode()));
-        step();
-    }
-    void release() {
-        world.input().pushUp(screenOf(toolNode()));
-        step();
-    }
+    void press() { pressAt(toolNode()); }
+    void release() { releaseAt(toolNode()); }
     void tap() {
         press();
         release();
@@ -97,59 +80,20 @@ public:
         }
         return taps;
     }
-    std::string state(const Node& n) const {
-        auto* a = n.get<Animator>();
-        return a ? a->currentStateName() : "<no animator>";
-    }
     std::string toolState() const { return state(toolNode()); }
-    size_t voices(const std::string& sound) const {
-        size_t n = 0;
-        for (const auto& v : audio.voices()) n += v.sound == "shell/" + sound;
-        return n;
-    }
     int counted() const { return level_->phaseQuestsCompleted.at(size_t(opts.currentPhase)); }
 
     TapingSetup opts;
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
-    AssetLibrary library;
-    NullAudio audio;
-    World world;
-    Node* buttons = nullptr;
-    Node* tutorial = nullptr;
-    Node* checkIcon = nullptr;
     Node* mark = nullptr;
-    Node* patient = nullptr;
-    Node* nextPhase = nullptr;
     Node* otherSpot = nullptr;
 
 private:
     void build() {
-        const std::string context(contextName(opts.game));
-        Node& soundNode = world.createNode("SoundManager");
-        soundNode.setContext(context);
-        soundNode.addComponent(*TypeRegistry::instance().find(twtest::registeredName(opts.game, "SoundManager")));
-
-        world.setBuildContext(context);
+        world.setBuildContext(std::string(contextName(opts.game)));
         world.beginBuild();
         Node& root = world.createNode("Level");
         level_ = &world.createNode("LevelManager", &root).add<TapingLevelManager>();
-        level_->phaseQuests = opts.phaseQuests;
-        level_->phaseQuestsCompleted.assign(opts.phaseQuests.size(), 0);
-        level_->currentPhase = opts.currentPhase;
-        Node& success = world.createNode("SuccessParticleHolder", &root);
-        success.add<ParticleSystem>().playOnAwake = false;
-        level_->successParticleHolder = &success;
-        nextPhase = &world.createNode("NextPhaseButton", &root);
-        nextPhase->setActive(false);
-        level_->nextPhaseButton = nextPhase;
-        patient = &world.createNode("Patient", &root);
-        buttons = &world.createNode("ButtonsHolder", &root);
-        tutorial = &world.createNode("TutorialHolder", &root);
-        tutorial->setActive(false);
-        Node& tutorialImage = world.createNode("TutorialImage", tutorial);
-        tutorialImage.add<Image>();
-        Node& checkHolder = world.createNode("CheckHolder", tutorial);
-        checkIcon = &world.createNode("CheckIcon", &checkHolder);
+        addLevelPanels(root, *level_, opts.phaseQuests, opts.currentPhase);
 
         Node& spotsHolder = world.createNode("Spots", &root);
         for (int i = 0; i < opts.spots; ++i) {
@@ -198,9 +142,9 @@ private:
         h.tappingAnimationHolder = &tapHint();
         h.hints.buttonsHolder = buttons;
         h.hints.tutorialObjectHolder = tutorial;
-        h.hints.tutorialImageHolder = tutorialImage.get<Image>();
+        h.hints.tutorialImageHolder = tutorialImage->get<Image>();
         h.hints.thisItemTutorialImage.name = "shell/Tape";
-        h.hints.tutorialCheckImageObjectHolder = &checkHolder;
+        h.hints.tutorialCheckImageObjectHolder = checkHolder;
         h.finishedUsingItemMarkHolder = mark;
         h.thisItemMakesCharacterSad = true;
         h.playFinishedItemUsingParticle = true;
@@ -214,16 +158,9 @@ private:
         outerTool_->ItemDragAwake();
         innerTool_->ItemDragAwake();
 
-        addAnimator(*patient, {"Neutral", "CharacterIdle", "CharacterSad"});
-        level_->characterAnimator = patient->get<Animator>();
-        addAnimator(*checkIcon, {"Neutral", "CheckIconInvis", "CheckIconVisible", "CheckIconFinished"});
-        addAnimator(*mark, {"ItemNotDone", "ItemDoneAnimation"});
+        animatePanels(*level_, *mark);
         h.anim = &addAnimator(t, {"Neutral", "TapeIdle", "TapePress", "TapeTapingFinal"});
-        levelStatics(world, opts.game).levelManager = level_;
         step();
-    }
-    Component* addGameClass(Node& n, const char* cls) {
-        return n.addComponent(*TypeRegistry::instance().find(twtest::registeredName(opts.game, cls)));
     }
     ItemDragScript* makeTool(const char* name, Node* parent, Vec3 at) {
         Node& n = world.createNode(name, parent);
@@ -431,6 +368,49 @@ TEST(TapingFinish, AToolGivenTwoSpotsTapesEachAndCountsOnceAtTheEnd) {
     EXPECT_TRUE(s.tool().CheckIfAllItemsAreFinished());
 }
 
+TEST(TapingFinish, AToolMissingItsTapLookStillFinishesRatherThanLockingTheShelf) {
+    struct Case {
+        const char* what;
+        std::function<void(TapingItem&)> configure;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no tap animations", [](TapingItem& t) { t.itemAnimatedWhenOverItem = false; }, "its taps play no animation"},
+        {"no tap hint", [](TapingItem& t) { t.tappingAnimationHolder = NodeRef(); }, "it shows no tap hint"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log::Capture cap;
+        TapingScene s({.configure = c.configure});
+        EXPECT_TRUE(cap.contains(c.logged));
+        s.bringOnto(s.spot(0));
+        s.stepSeconds(0.5);
+        ASSERT_TRUE(s.tool().readyForTapping);
+        EXPECT_EQ(s.tapUntilDone(), 3);
+        EXPECT_EQ(s.counted(), 1);
+        EXPECT_TRUE(s.rowTool().enabled());
+    }
+}
+
+TEST(TapingDraw, MoreSpotsAskedForThanGivenIsLoggedAndTheOthersAreDestroyed) {
+    log::Capture cap;
+    TapingScene s({.spots = 2, .configure = [](TapingItem& t) { t.targetItemsCountMin = t.targetItemsCountMax = 3; }});
+    EXPECT_TRUE(cap.contains("3 targets asked for but 2 candidates given"));
+    EXPECT_EQ(s.tool().targetItems.size(), 2u);
+    EXPECT_EQ(s.tool().itemsDone, (std::vector<bool>{false, false}));
+
+    TapingScene one(
+        {.spots = 2, .configure = [](TapingItem& t) { t.targetItemsCountMin = t.targetItemsCountMax = 1; }});
+    ASSERT_EQ(one.tool().targetItems.size(), 1u);
+    EXPECT_EQ(one.tool().hints.indicatorImagesObjects.at(0).get(), one.tool().targetItems[0]->childNamed("Indicator"))
+        << "the drawn spot keeps its own hint";
+    EXPECT_TRUE(one.tool().allTargetItems.empty());
+    int left = 0;
+    for (const char* name : {"TapeSpot0", "TapeSpot1"})
+        left += one.world.findQuiet("Level/Spots/" + std::string(name)) != nullptr;
+    EXPECT_EQ(left, 1) << "the spot not drawn is destroyed";
+}
+
 // ---- pauses -----------------------------------------------------------------------------------------------
 
 TEST(TapingPause, APauseInTheHandLetsGoAndOnTheSpotKeepsTheTaping) {
@@ -480,9 +460,8 @@ TEST(TapingCopies, DoneMarkInnerLockAndCameraFollowTheGame) {
         bool doneMark, innerLock;
         int cameraSteps;
     };
-    const Case cases[] = {{GameId::Hospital, true, true, 0},
-                          {GameId::Dentist, false, false, 0},
-                          {GameId::Ear, false, false, 1}};
+    const Case cases[] = {
+        {GameId::Hospital, true, true, 0}, {GameId::Dentist, false, false, 0}, {GameId::Ear, false, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(contextName(c.game)));
         // The last phase, so the ear game turns to its camera.
