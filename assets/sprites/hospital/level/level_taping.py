@@ -31,10 +31,10 @@ def strip(x, y, w, h, holes=True):
 
 
 def tape_roll():
-    body = (roll(120, 140, 78)
-            + face(120, 144, 0.42)
+    body = (roll(120, 136, 96)
+            + face(120, 140, 0.52)
             + sparkle(206, 48, 15, WHITE, 4) + sparkle(34, 70, 10, YELLOW, 3))
-    return body, (120, 140)
+    return body, (120, 136)
 
 
 def tape_pull():
@@ -42,8 +42,8 @@ def tape_pull():
     tail = path("M70 150 Q40 176 44 222 L92 226 Q92 190 118 170 Z", TAPE, SW)
     return (tail
             + line("M60 212 L80 214", TAPE_DEEP, 5)
-            + roll(140, 110, 70)
-            + face(140, 114, 0.38)
+            + roll(140, 108, 84)
+            + face(140, 112, 0.46)
             + sparkle(210, 40, 14, WHITE, 4)), (66, 218)
 
 
