@@ -31,6 +31,10 @@ void HoldItemOverItem::onTriggerEnter(BoxCollider& other) {
     targets.activeGameobject = NodeRef(&target);
 
     bool open = !targets.itemsDone[size_t(i)];
+    if (open && placement.justDragToAppropriatePlace && panels.opensPanel) {
+        openPanel();
+        return;
+    }
     if (effects.itemParticlePlayWhenOverItem && open)
         if (ParticleSystem* p = toolParticles()) p->play();
     if (!targets.itemsDone[size_t(i)] && visuals.itemAnimatedWhenOverItem &&

@@ -79,6 +79,7 @@ void HoldItemOverItem::describe(TypeBuilder<HoldItemOverItem>& t) {
         .field("finishedUsingItemMarkHolder", &H::finishing, &HoldFinishing::finishedUsingItemMarkHolder)
         .field("itemDoneMark", &H::finishing, &HoldFinishing::itemDoneMark)
         .op("StopHoldingItem", &H::StopHoldingItem)
+        .op("EnableMovementForAllItems", &H::EnableMovementForAllItems)
         .op("SetItemAwake", &H::SetItemAwake);
     t.uses([](const H& h, std::vector<NameRef>& out) {
         const HoldVisuals& v = h.visuals;

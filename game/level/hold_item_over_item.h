@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/coro.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/level/hold_options.h"
@@ -25,6 +26,7 @@ class ParticleSystem;
 
 namespace tw::game {
 
+class CompleteToolTarget;
 class HintBar;
 class ItemDragScript;
 class LevelManager;
@@ -69,6 +71,12 @@ public:
     void StopHoldingItem();
     // Every sub-item of this tool's panel row is finished; also plays the panel's success and its check mark.
     bool CheckIfAllSubitemsAreDone();
+    // The lock while a panel of this tool runs: after `time` seconds (0: the next frame) the tools of this
+    // tool's row and the level's outer tools stop following the finger. Unlocking gives them back and sends
+    // them home.
+    void DisableMovementForAllItemsAfterTime(float time);
+    void EnableMovementForAllItems();
+    static constexpr float kPanelLockDelay = 0.4f;
 
     bool laidOutAlready() const { return setUpDone_; }
     int targetIndexOf(const Node* node) const;
@@ -84,6 +92,7 @@ public:
     void onTriggerExit(BoxCollider& other) override;
 
 private:
+    friend class CompleteToolTarget;  // a won mini-game finishes the target with the tool's own marks
     ItemDragScript* drag() const;
     LevelManager* levelManager() const;
     bool allItemsDone() const;
@@ -110,6 +119,12 @@ private:
     void finishTool();
     void countTool();
     void playOnTargetSound();
+
+    // A drag-to-place tool with a panel reached an unfinished target: it opens the panel, whose game finishes
+    // the target (hold_item_panels.cpp).
+    void openPanel();
+    Task lockAfter(float time);
+    void setMovementForAllItems(bool on);
 
     bool drawsOwnTargets() const;  // a tool that waits for another receives its targets instead
 

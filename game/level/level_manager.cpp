@@ -139,10 +139,14 @@ bool LevelManager::completeToolTask() {
     ++phaseQuestsCompleted[size_t(currentPhase)];
     if (!CheckIfPhaseIsFinished()) return false;
     SoundManager::playSound(world(), game(), "BigParticle");
-    if (Node* holder = successParticleHolder.get())
-        if (auto* particles = holder->getInChildren<ParticleSystem>(true)) particles->play();
+    playSuccessParticles();
     onPhaseFinished();
     return true;
+}
+
+void LevelManager::playSuccessParticles() {
+    if (Node* holder = successParticleHolder.get())
+        if (auto* particles = holder->getInChildren<ParticleSystem>(true)) particles->play();
 }
 
 void LevelManager::onPhaseFinished() {

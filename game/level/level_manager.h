@@ -113,6 +113,10 @@ public:
     // when the phase is finished "BigParticle", the success particles and the next-phase button (not after the
     // last phase). Returns whether the phase is finished.
     virtual bool completeToolTask();
+    // The pieces of a finished phase, for mini-games that count and celebrate in steps of their own: the
+    // success particles, and what follows a finished phase (the next-phase button, or the end of the level).
+    void playSuccessParticles();
+    void offerNextPhase() { onPhaseFinished(); }
 
     void PlayClockAnimation();
     void DeactivateInnerItemsMovement();

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "shell")
 import level_kit  # noqa: E402
 import level_spots  # noqa: E402
 import level_taping  # noqa: E402
+import level_stitching  # noqa: E402
 import level_tools  # noqa: E402
 import level_ui  # noqa: E402
 
@@ -38,6 +39,8 @@ SECTIONS = [
      "light and dark skin. Drawn at the listed size; the spot's Image fades and shrinks it when treated."),
     ("particles", "Particles", "Small pictures for the particle systems; the white ones (sparkle, mist, air) take "
      "the particle start colour best."),
+    ("stitching", "Stitching panel", "The wound stitching mini-game: a 900 x 560 skin patch whose cut closes "
+     "stitch by stitch, the needle, and a thread's guide, ends and finished stitch."),
     ("ui", "Level UI", "The existing shell buttons (button_next, button_back, button_home, sound buttons, check, "
      "lock) are used as they are and are not repeated here."),
 ]
@@ -74,5 +77,6 @@ if __name__ == "__main__":
     level_spots.build()
     level_ui.build()
     level_taping.build()
+    level_stitching.build()
     remove_stale()
     manifest()

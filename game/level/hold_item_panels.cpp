@@ -1,0 +1,66 @@
+// The hold-over tool that opens a panel (a mini-game) on its target, and the lock of the other tools while
+// the panel runs.
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/level/hold_item_over_item.h"
+#include "game/level/item_drag_script.h"
+#include "game/level/level_manager.h"
+#include "game/shell/menu_manager.h"
+
+namespace tw::game {
+
+void HoldItemOverItem::openPanel() {
+    Node* panel = panels.itemPanel.get();
+    if (!panel) {
+        log::error("HoldItemOverItem '", node().path(), "' opens a panel but has no itemPanel");
+        return;
+    }
+    // The target is left unfinished: the panel's game marks it when won.
+    if (ItemDragScript* d = drag()) {
+        d->isHoldingItem = false;
+        d->returningToStartPosition = true;
+    }
+    for (NodeRef& hint : hints.indicatorImagesObjects)
+        if (hint) hint->setActive(false);
+    LevelManager* lm = levelManager();
+    if (MenuManager* menus = lm ? lm->menuManager.get() : nullptr) {
+        menus->ShowPopUpMenu(panel);
+    } else {
+        log::warn("HoldItemOverItem '", node().path(), "': no menu manager; panel '", panel->name(),
+                  "' is shown directly");
+        panel->setActive(true);
+    }
+    DisableMovementForAllItemsAfterTime(kPanelLockDelay);
+}
+
+void HoldItemOverItem::DisableMovementForAllItemsAfterTime(float time) {
+    startCoroutine(lockAfter(time), "DisableMovementForAllItemsAfterTime");
+}
+
+Task HoldItemOverItem::lockAfter(float time) {
+    if (time > 0) co_await wait(time);
+    else co_await nextFrame();
+    node().setLocalScale({1, 1, 1});
+    setMovementForAllItems(false);
+}
+
+void HoldItemOverItem::EnableMovementForAllItems() {
+    // A lock still on its way would take the tools again right after this.
+    stopCoroutine("DisableMovementForAllItemsAfterTime");
+    setMovementForAllItems(true);
+}
+
+void HoldItemOverItem::setMovementForAllItems(bool on) {
+    auto apply = [on](Node* n) {
+        ItemDragScript* d = n ? n->get<ItemDragScript>() : nullptr;
+        if (!d) return;
+        d->setEnabled(on);
+        if (on) d->returningToStartPosition = true;
+    };
+    if (Node* row = node().parent())
+        for (size_t i = 0; i < row->childCount(); ++i) apply(row->child(i));
+    if (LevelManager* lm = levelManager())
+        for (const NodeRef& outer : lm->outerItems) apply(outer.get());
+}
+
+}  // namespace tw::game
