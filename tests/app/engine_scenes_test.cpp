@@ -10,6 +10,7 @@ using namespace tw;
 TEST(EngineTestScenes, StayOutOfTheGameAndFollowItsScenesWhenLayered) {
     AssetLibrary game(AssetLibrary::defaultRoot());
     EXPECT_EQ(game.buildIndex("EngineTest"), -1);
+    EXPECT_EQ(game.buildIndex("StitchingBench"), -1);
     EXPECT_FALSE(game.exists(AssetKind::Scene, "Engine/EngineTest"));
     EXPECT_FALSE(game.exists(AssetKind::Scene, "Hospital/TapingTest"));
     EXPECT_FALSE(game.exists(AssetKind::Prefab, "Engine/RoundButton"));
@@ -23,4 +24,5 @@ TEST(EngineTestScenes, StayOutOfTheGameAndFollowItsScenesWhenLayered) {
     EXPECT_EQ(layered.buildIndex("EngineTest"), n);
     EXPECT_EQ(layered.buildIndex("EngineSecond"), n + 1);
     EXPECT_EQ(layered.buildIndex("TapingTest"), n + 2);
+    EXPECT_EQ(layered.buildIndex("StitchingBench"), n + 3);
 }
