@@ -2,6 +2,8 @@
 // hands its target back to the needle tool, also when the panel is closed or the scene left meanwhile.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "support/scene_set.h"
 #include "tests/game/minigames/stitching_fixture.h"
 
 namespace tw::game::stitchtest {
@@ -247,6 +249,28 @@ TEST(StitchingWin, AWinWhileTheSceneIsLeftTouchesNothingThatIsGone) {
     s.wait(3);
     EXPECT_EQ(s.voices("BigParticle"), big);
     EXPECT_EQ(NeedleControls::running(s.world, GameId::Hospital), nullptr);
+}
+
+TEST(StitchingWin, TheLastStitchInTheFrameTheSceneChangesHandsNothingToTheNextScene) {
+    StitchScene s({.threads = 1});
+    twtest::SceneSet scenes{"Next"};
+    scenes.build = twtest::buildNamedRoot;
+    s.world.setSceneSource(&scenes);
+    s.openOn(0);
+    s.touch({"Collider11"});
+    s.needle->setPosition(s.end(0, 2).position());
+    s.world.loadScene("Next");  // carried out at the end of the stitching frame
+    s.step();
+    EXPECT_EQ(s.voices("WoundStichedSound"), 1u);
+    ASSERT_EQ(s.world.activeSceneName(), "Next");
+    log::Capture logs;
+    size_t big = s.voices("BigParticle");
+    s.wait(3);
+    EXPECT_EQ(s.voices("BigParticle"), big);
+    EXPECT_FALSE(logs.contains("Game finished!"));
+    EXPECT_EQ(NeedleControls::running(s.world, GameId::Hospital), nullptr);
+    EXPECT_EQ(levelStatics(s.world, GameId::Hospital).levelManager.get(), nullptr);
+    s.world.setSceneSource(nullptr);
 }
 
 }  // namespace
