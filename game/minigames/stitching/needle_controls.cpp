@@ -126,12 +126,16 @@ void NeedleControls::onDisable() {
     holdingMouseDown = false;
     // Closed while the win was still being handed back: the rest is done at once, or the target would stay
     // open and the other tools locked. A panel that is destroyed with its scene (still active) is left be.
-    if (completing() && !node().activeInHierarchy()) {
+    if (node().activeInHierarchy()) return;
+    if (completing()) {
         if (stage_ == Stage::Announced) markTarget();
         if (stage_ == Stage::TargetMarked) releaseTools();
         stage_ = Stage::Done;
         log::info("Game finished!");
+        return;
     }
+    // Closed before the win: the tools are given back, so the child can bring the needle again.
+    if (stage_ == Stage::Idle) CompleteToolTarget(needleItem.get(), index_).releaseAllTools();
 }
 
 void NeedleControls::onApplicationPause(bool) {
@@ -156,10 +160,10 @@ Task NeedleControls::startSequence() {
         if (n && tr.tilt == StitchTraits::Tilt::WoundAndNeedle) n->setLocalRotation(float(tilt + 180));
     }
     if (closeButtonFinishedAnimationHolder) closeButtonFinishedAnimationHolder->setActive(false);
+    stage_ = Stage::Idle;
     co_await wait(kStartWait);
     gameStarted = true;
     threadsPatched = 0;
-    stage_ = Stage::Idle;
     for (const NodeRef& thread : threads) {
         if (!thread) continue;
         if (Animator* a = thread->get<Animator>()) a->play("Empty");

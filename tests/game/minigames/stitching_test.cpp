@@ -236,6 +236,24 @@ TEST(StitchingWin, ClosingThePanelDuringTheHandBackStillFinishesTheTargetAndFree
     EXPECT_EQ(s.level().phaseQuestsCompleted[0], 1);
 }
 
+TEST(StitchingWin, ClosingThePanelUnfinishedFreesTheToolsAndTheNeedleOpensItAgain) {
+    StitchScene s({.threads = 2});
+    s.openOn(0);
+    s.wait(HoldItemOverItem::kPanelLockDelay);
+    s.touch({"Collider11", "Collider12"});
+    s.panel->setActive(false);
+    s.step();
+    EXPECT_TRUE(s.drag().enabled());
+    EXPECT_TRUE(s.buttons->activeSelf());
+    EXPECT_FALSE(s.tool().targets.itemsDone[0]);
+    EXPECT_EQ(s.level().phaseQuestsCompleted[0], 0);
+    // The needle brought back opens a fresh game.
+    s.openOn(0);
+    EXPECT_TRUE(s.panel->activeInHierarchy());
+    EXPECT_EQ(s.controls().threadsPatched, 0);
+    EXPECT_FALSE(s.stitched(0));
+}
+
 TEST(StitchingWin, AWinWhileTheSceneIsLeftTouchesNothingThatIsGone) {
     StitchScene s({.threads = 1});
     s.openOn(0);
