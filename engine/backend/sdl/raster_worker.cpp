@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/raster_worker.h"
 
+#include <algorithm>
+
 namespace tw {
 
 RasterWorker::~RasterWorker() {
@@ -9,15 +11,23 @@ RasterWorker::~RasterWorker() {
         queue_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& t : threads_) t.join();
     for (Done& d : done_) SDL_FreeSurface(d.surface);
 }
 
-void RasterWorker::submit(Job job) {
+size_t rasterThreadCount() {
+    static const size_t count = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 5) - 1;
+    return count;
+}
+
+void RasterWorker::submit(Job job, bool urgent) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(job));
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (urgent) queue_.insert(queue_.begin() + std::ptrdiff_t(urgent_++), std::move(job));
+        else queue_.push_back(std::move(job));
+        // A thread more only when those started are all taken.
+        if (threads_.size() < rasterThreadCount() && busy_ + queue_.size() > threads_.size())
+            threads_.emplace_back([this] { run(); });
     }
     wake_.notify_one();
 }
@@ -27,12 +37,19 @@ std::vector<RasterWorker::Done> RasterWorker::collect() {
     return std::exchange(done_, {});
 }
 
+std::vector<RasterWorker::Done> RasterWorker::collectWaiting() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !done_.empty() || (queue_.empty() && busy_ == 0); });
+    return std::exchange(done_, {});
+}
+
 void RasterWorker::cancel() {
     std::vector<Done> dropped;
     {
         std::unique_lock lock(mutex_);
         queue_.clear();
-        idle_.wait(lock, [this] { return !busy_; });
+        urgent_ = 0;
+        idle_.wait(lock, [this] { return busy_ == 0; });
         dropped.swap(done_);
     }
     for (Done& d : dropped) SDL_FreeSurface(d.surface);
@@ -40,7 +57,7 @@ void RasterWorker::cancel() {
 
 size_t RasterWorker::outstanding() const {
     std::lock_guard lock(mutex_);
-    return queue_.size() + (busy_ ? 1 : 0) + done_.size();
+    return queue_.size() + busy_ + done_.size();
 }
 
 void RasterWorker::run() {
@@ -50,11 +67,12 @@ void RasterWorker::run() {
         if (stop_) return;
         Job job = std::move(queue_.front());
         queue_.pop_front();
-        busy_ = true;
+        if (urgent_) --urgent_;
+        ++busy_;
         lock.unlock();
         SDL_Surface* s = rasteriseSvg(*job.svg, job.nativeW, job.nativeH, job.w, job.h, job.flipX, job.flipY);
         lock.lock();
-        busy_ = false;
+        --busy_;
         done_.push_back({job.tag, s});
         idle_.notify_all();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// SVG pictures rasterised on a thread of their own, for textures wanted ahead of time: a large picture takes
-// longer than a frame, and only the upload of its pixels needs the renderer's thread.
+// SVG pictures rasterised on threads of their own, for textures wanted ahead of time and for the many a first
+// frame needs at once: a large picture takes longer than a frame, and only the upload of its pixels needs the
+// renderer's thread.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -34,9 +35,12 @@ public:
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
 
-    void submit(Job job);
+    // urgent: a frame waits for it, so it goes after the urgent jobs but before those queued for later.
+    void submit(Job job, bool urgent = false);
     // Results so far, oldest first.
     std::vector<Done> collect();
+    // As collect(), but waits for at least one result while any job is queued or under way.
+    std::vector<Done> collectWaiting();
     // Forgets queued jobs and waits for the one under way; its result and those not collected are freed.
     void cancel();
     size_t outstanding() const;  // queued, under way or not collected
@@ -46,11 +50,16 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Job> queue_;
+    std::deque<Job> queue_;  // the urgent first
+    size_t urgent_ = 0;      // how many of the queued are
     std::vector<Done> done_;
-    bool busy_ = false, stop_ = false;
-    std::thread thread_;
+    size_t busy_ = 0;  // jobs under way
+    bool stop_ = false;
+    std::vector<std::thread> threads_;  // started as work comes, up to threadCount()
 };
+
+// How many threads a worker rasterises on: a few, leaving a core to the game's own thread.
+size_t rasterThreadCount();
 
 // The picture's pixels at w x h: rasterised to cover it, the surplus resampled away, mirrored as asked. Any
 // thread; null when the text is no picture.

@@ -177,18 +177,14 @@ void SdlRenderer::draw(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderClear(renderer_);
+    fetchAhead(list);
     bool clipped = false;
     SDL_Rect clip{};
     for (const DrawCommand& c : list.commands) {
         // Masked commands share one clip rectangle per run; SDL is told only when it changes.
         if (c.clip || clipped) {
             SDL_Rect want{};
-            if (c.clip) {
-                int x0 = toPixels(std::max(c.clipMin.x, 0.0f)), x1 = toPixels(std::min(c.clipMax.x, float(outW_)));
-                int y0 = toPixels(std::max(sdlY(c.clipMax.y), 0.0f)), y1 = toPixels(std::min(sdlY(c.clipMin.y), float(outH_)));
-                want = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-                if (want.w == 0 || want.h == 0) continue;  // masked away whole
-            }
+            if (c.clip && !clipRect(c, want)) continue;
             if (c.clip != clipped || (c.clip && !SDL_RectEquals(&want, &clip))) {
                 SDL_RenderSetClipRect(renderer_, c.clip ? &want : nullptr);
                 clipped = c.clip;
@@ -213,6 +209,30 @@ void SdlRenderer::draw(const DrawList& list) {
     if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_.endFrame(frame_);
     texts_.endFrame(frame_);
+}
+
+bool SdlRenderer::clipRect(const DrawCommand& c, SDL_Rect& out) const {
+    int x0 = toPixels(std::max(c.clipMin.x, 0.0f)), x1 = toPixels(std::min(c.clipMax.x, float(outW_)));
+    int y0 = toPixels(std::max(sdlY(c.clipMax.y), 0.0f)), y1 = toPixels(std::min(sdlY(c.clipMin.y), float(outH_)));
+    out = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    return out.w > 0 && out.h > 0;
+}
+
+void SdlRenderer::fetchAhead(const DrawList& list) {
+    // Only the sprites drawSprite() would ask for; it still decides, in order, which size stands in for which.
+    SDL_Rect unused;
+    for (const DrawCommand& c : list.commands) {
+        if (c.kind != DrawKind::Sprite || c.asset == 0 || c.color.a <= 0 || !validSize(c.size) ||
+            offscreen(c.center, c.size) || (c.clip && !clipRect(c, unused)))
+            continue;
+        float rot;
+        bool fx, fy;
+        spriteTurn(c, rot, fx, fy);
+        int w, h;
+        fullPixels(c, w, h);
+        sprites_.fetchAhead(assets_, c.asset, w, h, fx, fy);
+    }
+    sprites_.finishAhead(frame_);
 }
 
 void SdlRenderer::filter(SDL_Texture* t, bool smooth) {

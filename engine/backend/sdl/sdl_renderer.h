@@ -71,6 +71,8 @@ public:
 
 private:
     void draw(const DrawList& list);
+    void fetchAhead(const DrawList& list);  // sends the frame's new pictures to the raster threads at once
+    bool clipRect(const DrawCommand& c, SDL_Rect& out) const;  // false: masked away whole
     void drawSprite(const DrawCommand& c);
     void drawRect(const DrawCommand& c, Color color);
     void drawGeometry(const DrawCommand& c, const DrawList& list);

@@ -88,6 +88,8 @@ void SpriteTextures::beginFrame(const AssetLibrary* lib) {
 void SpriteTextures::dropTextures() {
     worker_.cancel();
     pending_.clear();
+    awaited_.clear();
+    ahead_.clear();
     lru_.clear();
     settle_.clear();
 }
@@ -263,23 +265,67 @@ SDL_Texture* SpriteTextures::upload(SDL_Surface* surface) {
     return tex;
 }
 
+bool SpriteTextures::take(RasterWorker::Done& d, uint64_t frame) {
+    SurfacePtr surface(d.surface);
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == d.tag; });
+    if (it == pending_.end()) return false;
+    Key k = it->second;
+    pending_.erase(it);
+    // Drawn meanwhile, or broken: a failure is left for drawing to find and report.
+    if (!surface || lru_.find(k)) return false;
+    SDL_Texture* tex = upload(surface.get());
+    if (!tex) return false;
+    lru_.insert(k, tex, k.w, k.h, frame);
+    ++rasterised_;
+    return true;
+}
+
 size_t SpriteTextures::collect(uint64_t frame) {
     size_t made = 0;
-    for (RasterWorker::Done& d : worker_.collect()) {
-        SurfacePtr surface(d.surface);
-        auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == d.tag; });
-        if (it == pending_.end()) continue;
-        Key k = it->second;
-        pending_.erase(it);
-        // Drawn meanwhile, or broken: a failure is left for drawing to find and report.
-        if (!surface || lru_.find(k)) continue;
-        if (SDL_Texture* tex = upload(surface.get())) {
-            lru_.insert(k, tex, k.w, k.h, frame);
-            ++rasterised_;
-            ++made;
-        }
-    }
+    for (RasterWorker::Done& d : worker_.collect()) made += take(d, frame) ? 1 : 0;
     return made;
+}
+
+void SpriteTextures::fetchAhead(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY) {
+    if (!renderer_) return;
+    Source* src = source(lib, id);
+    if (!src || src->state != Source::State::Svg) return;
+    Key k{id, uint16_t(std::clamp(w, 1, maxW_)), uint16_t(std::clamp(h, 1, maxH_)),
+          uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+    if (lru_.find(k) || standIn(k)) return;
+    for (auto& [tag, key] : pending_) {
+        if (key == k) {  // asked for ahead of a wait: this frame needs it now
+            awaited_.push_back(tag);
+            return;
+        }
+        // Drawing would take the first of two close sizes as the other's stand-in.
+        if (key.id == k.id && key.flips == k.flips && withinRatio(float(k.w) / float(key.w), kStandInRatio) &&
+            withinRatio(float(k.h) / float(key.h), kStandInRatio))
+            return;
+    }
+    uint64_t tag = nextTag_++;
+    pending_.emplace_back(tag, k);
+    awaited_.push_back(tag);
+    ahead_.push_back({tag, src->svg, src->width, src->height, k.w, k.h, flipX, flipY});
+}
+
+void SpriteTextures::finishAhead(uint64_t frame) {
+    // The largest first: one large picture takes as long as many small ones, which fill the other threads.
+    std::stable_sort(ahead_.begin(), ahead_.end(), [](auto& a, auto& b) { return a.w * a.h > b.w * b.h; });
+    for (RasterWorker::Job& job : ahead_) worker_.submit(std::move(job), true);
+    ahead_.clear();
+    auto waiting = [this] {
+        std::erase_if(awaited_, [this](uint64_t tag) {
+            return std::none_of(pending_.begin(), pending_.end(), [tag](auto& p) { return p.first == tag; });
+        });
+        return !awaited_.empty();
+    };
+    while (waiting()) {
+        std::vector<RasterWorker::Done> done = worker_.collectWaiting();
+        if (done.empty()) break;  // nothing under way: cannot happen while a tag is pending
+        for (RasterWorker::Done& d : done) take(d, frame);
+    }
+    awaited_.clear();
 }
 
 }  // namespace tw

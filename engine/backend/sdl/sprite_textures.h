@@ -48,6 +48,11 @@ public:
     bool prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame);
     // Caches what the worker has finished, marked used at frame; how many.
     size_t collect(uint64_t frame);
+    // Before a frame is drawn: hands the worker's threads an SVG that get() would rasterise for this frame (none
+    // cached, no neighbour to stand in, also among those already handed over), so that a first frame's many
+    // pictures are made side by side. finishAhead() waits for them and caches them, marked used at frame.
+    void fetchAhead(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY);
+    void finishAhead(uint64_t frame);
     size_t preparing() const { return pending_.size(); }
     void endFrame(uint64_t frame) { lru_.trim(budget_, frame); }
     void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
@@ -80,6 +85,7 @@ private:
     SDL_Texture* upload(SDL_Surface* surface);
     CachedTexture& make(AssetLibrary* lib, Source& src, const Key& k, uint64_t frame);  // rasterised and cached
     CachedTexture* standIn(const Key& k);
+    bool take(RasterWorker::Done& done, uint64_t frame);  // caches a finished job; false when not cached
     void reportOnce(uint32_t id, const std::string& what);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -90,6 +96,8 @@ private:
     SettleTracker settle_;
     RasterWorker worker_;
     std::vector<std::pair<uint64_t, Key>> pending_;  // the worker's jobs by tag
+    std::vector<uint64_t> awaited_;                   // tags of fetchAhead()'s jobs
+    std::vector<RasterWorker::Job> ahead_;            // fetchAhead()'s, not yet submitted
     uint64_t nextTag_ = 1;
     std::vector<Source> sources_;  // by sprite id
     std::vector<uint8_t> reported_;

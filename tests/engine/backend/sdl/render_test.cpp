@@ -237,6 +237,60 @@ TEST_F(Render, SvgSpriteIsRasterisedAtTheDrawnSize) {
     EXPECT_EQ(st.spriteBytes, 200u * 100u * 4u);
 }
 
+// A first frame's new pictures are made side by side on the raster threads; what is made, and which size
+// stands in for which, must be what drawing them one after another makes.
+TEST_F(Render, AFrameOfNewPicturesMakesWhatDrawingThemInTurnWould) {
+    writeSprite("halves2", kHalvesSvg);
+    auto masked = [&](DrawCommand c) {
+        c.clip = true;
+        c.clipMin = {0, 0};
+        c.clipMax = {0, 0};
+        return c;
+    };
+    auto flipped = [](DrawCommand c) {
+        c.flipX = true;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<DrawCommand> commands;
+        uint64_t rasterised, standIns;
+    };
+    const std::vector<Case> cases = {
+        {"pictures and sizes far apart: one raster each",
+         {sprite("halves", {270, 100}, {200, 100}), sprite("halves2", {270, 300}, {200, 100}),
+          sprite("halves", {270, 600}, {400, 200})},
+         3, 0},
+        {"a size close to another in the same frame stands in for it, whichever comes first",
+         {sprite("halves", {270, 200}, {210, 105}), sprite("halves", {270, 600}, {200, 100})}, 1, 1},
+        {"the same size twice is one raster", {sprite("halves", {150, 480}, {200, 100}), sprite("halves", {390, 480}, {200, 100})}, 1, 0},
+        {"a mirrored copy is a raster of its own",
+         {sprite("halves", {270, 200}, {200, 100}), flipped(sprite("halves", {270, 600}, {200, 100}))}, 2, 0},
+        {"off the screen or masked away: nothing made",
+         {sprite("halves", {-500, 480}, {200, 100}), masked(sprite("halves2", {270, 480}, {200, 100}))}, 0, 0},
+        {"a broken picture among them leaves the others whole",
+         {sprite("broken", {100, 100}, {50, 50}), sprite("halves", {270, 480}, {200, 100})}, 2, 0},  // the broken one tried once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show({});
+        backend.trimCaches();  // every case starts from empty caches
+        ASSERT_EQ(backend.stats().spriteTextures, 0u);
+        const RenderStats before = backend.stats();
+        show(c.commands);
+        const RenderStats st = backend.stats();
+        EXPECT_EQ(st.spritesRasterised - before.spritesRasterised, c.rasterised);
+        EXPECT_EQ(st.standIns - before.standIns, c.standIns);
+        // Every picture drawn is on screen in this very frame, its left half red.
+        for (const DrawCommand& d : c.commands) {
+            if (d.clip || d.center.x < 0 || d.asset == assets->spriteId("test/broken")) continue;
+            int x = int(d.center.x - d.size.x * 0.25f), y = int(d.center.y);
+            if (d.flipX) x = int(d.center.x + d.size.x * 0.25f);
+            EXPECT_RGB_NEAR(at(x, y), 255, 0, 0, 3);
+        }
+    }
+}
+
 TEST_F(Render, TheNullRendererIsHandedTheListTheSdlRendererDraws) {
     show({sprite("halves", {270, 480}, {200, 100}), text("Hi", {270, 200}, {200, 60}, 40, TextAlign::MiddleCenter),
           sprite("halves", {100, 100}, {50, 50})});
