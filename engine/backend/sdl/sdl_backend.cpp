@@ -12,6 +12,11 @@ SdlBackend::~SdlBackend() { shutdown(); }
 
 bool SdlBackend::init(const BackendOptions& o) {
     shutdown();
+#ifdef __GLIBC__
+    // One heap for every thread: a raster thread's own arena would keep the pixels it once held (17 MB more after
+    // five scenes at 540 x 960), and the threads spend little time in the allocator.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     if (!window_.open(o)) return false;
     if (!renderer_.open(window_.window(), o.width, o.height, o.vsync)) {
         window_.close();
