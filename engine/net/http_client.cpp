@@ -1,6 +1,7 @@
 #include "engine/net/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -18,11 +20,70 @@ namespace {
 constexpr const char* kProtocols = "http,https";
 constexpr const char* kUserAgent = "Tumbleward/1.0";
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) log::error("http: curl_global_init failed");
-    });
+// libcurl and its TLS stack hold several MB of resident pages, and most runs never make a request: the library is
+// loaded at the first one.
+struct CurlApi {
+    bool ok = false;
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_escape) easyEscape = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_add_handle) multiAdd = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemove = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_strerror) multiStrerror = nullptr;
+};
+
+const CurlApi& curl() {
+    static const CurlApi api = [] {
+        CurlApi a;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            log::error("http: libcurl cannot be loaded (", why ? why : "unknown", "); no requests are made");
+            return a;
+        }
+        const char* missing = nullptr;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn && !missing) missing = name;
+        };
+        bind(a.globalInit, "curl_global_init");
+        bind(a.easyInit, "curl_easy_init");
+        bind(a.easySetopt, "curl_easy_setopt");
+        bind(a.easyGetinfo, "curl_easy_getinfo");
+        bind(a.easyEscape, "curl_easy_escape");
+        bind(a.free, "curl_free");
+        bind(a.easyCleanup, "curl_easy_cleanup");
+        bind(a.easyStrerror, "curl_easy_strerror");
+        bind(a.multiInit, "curl_multi_init");
+        bind(a.multiAdd, "curl_multi_add_handle");
+        bind(a.multiRemove, "curl_multi_remove_handle");
+        bind(a.multiCleanup, "curl_multi_cleanup");
+        bind(a.multiPerform, "curl_multi_perform");
+        bind(a.multiInfoRead, "curl_multi_info_read");
+        bind(a.multiPoll, "curl_multi_poll");
+        bind(a.multiStrerror, "curl_multi_strerror");
+        if (missing) {
+            log::error("http: libcurl has no ", missing, "; no requests are made");
+            return a;
+        }
+        if (a.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            log::error("http: curl_global_init failed; no requests are made");
+            return a;
+        }
+        a.ok = true;
+        return a;
+    }();
+    return api;
 }
 
 // Refuses anything but http(s) before curl sees it, so that a bad address from a downloaded document
@@ -71,7 +132,8 @@ struct HttpClient::Impl {
     };
 
     const HttpLimits& limits;
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;  // made at the first request
+    bool triedMulti = false;
     std::unordered_map<uint64_t, std::unique_ptr<Transfer>> transfers;
     std::deque<Ready> ready;  // finished or refused, waiting for their callback
     uint64_t nextId = 1;
@@ -106,8 +168,8 @@ struct HttpClient::Impl {
     }
 
     void drop(Transfer& t) {
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        curl().multiRemove(multi, t.easy);
+        curl().easyCleanup(t.easy);
     }
 
     uint64_t start(const char* method, const std::string& url, double timeoutSeconds,
@@ -122,50 +184,55 @@ struct HttpClient::Impl {
         t->url = url;
         t->done = std::move(done);
         t->maxBody = limits.maxBodyBytes;
-        t->easy = multi ? curl_easy_init() : nullptr;
+        if (!multi && !triedMulti) {
+            triedMulti = true;
+            multi = curl().ok ? curl().multiInit() : nullptr;
+            if (curl().ok && !multi) log::error("http: curl_multi_init failed");
+        }
+        t->easy = multi ? curl().easyInit() : nullptr;
         if (!t->easy) return refuse(id, method, url, "could not create a transfer", true, std::move(t->done));
         CURL* e = t->easy;
         double total = timeoutSeconds > 0 ? timeoutSeconds : limits.totalTimeout;
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(limits.maxRedirects, 0)));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(limits.connectTimeout));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(total));
+        curl().easySetopt(e, CURLOPT_URL, url.c_str());
+        curl().easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl().easySetopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+        curl().easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+        curl().easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl().easySetopt(e, CURLOPT_MAXREDIRS, long(std::max(limits.maxRedirects, 0)));
+        curl().easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(limits.connectTimeout));
+        curl().easySetopt(e, CURLOPT_TIMEOUT_MS, millis(total));
         if (limits.lowSpeedBytesPerSec > 0 && limits.lowSpeedSeconds > 0) {
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSec);
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::ceil(limits.lowSpeedSeconds)));
+            curl().easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSec);
+            curl().easySetopt(e, CURLOPT_LOW_SPEED_TIME, long(std::ceil(limits.lowSpeedSeconds)));
         }
         // Refuses early when the server announces a length over the cap; onBody catches the rest.
         if (limits.maxBodyBytes > 0)
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+            curl().easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
+        curl().easySetopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl().easySetopt(e, CURLOPT_WRITEDATA, t.get());
+        curl().easySetopt(e, CURLOPT_PRIVATE, t.get());
+        curl().easySetopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl().easySetopt(e, CURLOPT_USERAGENT, kUserAgent);
         if (fields) {
             for (auto& [key, value] : *fields) {
-                char* k = curl_easy_escape(e, key.data(), int(key.size()));
-                char* v = curl_easy_escape(e, value.data(), int(value.size()));
+                char* k = curl().easyEscape(e, key.data(), int(key.size()));
+                char* v = curl().easyEscape(e, value.data(), int(value.size()));
                 if (k && v) {
                     if (!t->postData.empty()) t->postData += '&';
                     t->postData.append(k).append("=").append(v);
                 }
-                curl_free(k);
-                curl_free(v);
+                curl().free(k);
+                curl().free(v);
                 if (!k || !v) {
-                    curl_easy_cleanup(e);
+                    curl().easyCleanup(e);
                     return refuse(id, method, url, "could not encode form fields", false, std::move(t->done));
                 }
             }
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->postData.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postData.c_str());
+            curl().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->postData.size()));
+            curl().easySetopt(e, CURLOPT_POSTFIELDS, t->postData.c_str());
         }
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
+        if (curl().multiAdd(multi, e) != CURLM_OK) {
+            curl().easyCleanup(e);
             return refuse(id, method, url, "could not start the transfer", true, std::move(t->done));
         }
         transfers.emplace(id, std::move(t));
@@ -174,8 +241,8 @@ struct HttpClient::Impl {
 
     HttpResult finish(Transfer& t, CURLcode code) {
         HttpResult r;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
-        std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        curl().easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+        std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl().easyStrerror(code);
         switch (code) {
             case CURLE_OK:
                 if (r.responseCode >= 200 && r.responseCode < 300) {
@@ -229,16 +296,12 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient(HttpLimits limits) : limits_(limits), impl_(std::make_unique<Impl>(limits_)) {
-    initCurlOnce();
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) log::error("http: curl_multi_init failed");
-}
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits), impl_(std::make_unique<Impl>(limits_)) {}
 
 HttpClient::~HttpClient() {
     for (auto& [id, t] : impl_->transfers) impl_->drop(*t);
     impl_->transfers.clear();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) curl().multiCleanup(impl_->multi);
 }
 
 uint64_t HttpClient::get(const std::string& url, double timeoutSeconds, Callback done) {
@@ -268,14 +331,14 @@ void HttpClient::poll() {
     auto& m = *impl_;
     if (!m.transfers.empty() && m.multi) {
         int running = 0;
-        if (CURLMcode rc = curl_multi_perform(m.multi, &running); rc != CURLM_OK)
-            log::warn("http: curl_multi_perform: ", curl_multi_strerror(rc));
+        if (CURLMcode rc = curl().multiPerform(m.multi, &running); rc != CURLM_OK)
+            log::warn("http: curl_multi_perform: ", curl().multiStrerror(rc));
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+        while (CURLMsg* msg = curl().multiInfoRead(m.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURLcode code = msg->data.result;
             char* priv = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+            curl().easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
             auto* t = reinterpret_cast<Impl::Transfer*>(priv);
             m.enqueue(t->id, m.finish(*t, code), std::move(t->done));
             uint64_t id = t->id;
@@ -304,7 +367,7 @@ bool HttpClient::waitFor(double seconds) {
         if (now >= deadline) return false;
         if (!impl_->ready.empty() || !impl_->multi) continue;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-        curl_multi_poll(impl_->multi, nullptr, 0, int(std::clamp<long long>(left, 1, 100)), nullptr);
+        curl().multiPoll(impl_->multi, nullptr, 0, int(std::clamp<long long>(left, 1, 100)), nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/loopback_server.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -149,6 +150,22 @@ TEST_F(HttpTest, GetDeliversTheBodyOnTheNextPollNotBefore) {
     EXPECT_EQ(result.body, "hello world");
     EXPECT_TRUE(result.error.empty());
     EXPECT_EQ(client.pending(), 0u);
+}
+
+// libcurl and its TLS stack are megabytes of resident pages: a run that never makes a request never loads them.
+TEST_F(HttpTest, TheLibraryIsLoadedByTheFirstRequestOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, where no earlier test loaded it
+    EXPECT_EXIT(
+        {
+            auto loaded = [] { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+            HttpClient client;
+            client.poll();
+            client.waitFor(0.01);
+            if (loaded()) std::_Exit(1);
+            HttpResult r = fetch(client, url("/hello"));
+            std::_Exit(!loaded() ? 2 : r.body != "hello world" ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HttpTest, NotFoundIsAProtocolErrorWithoutBodyAndIsLogged) {
