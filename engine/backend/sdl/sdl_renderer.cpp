@@ -56,6 +56,19 @@ void spriteTurn(const DrawCommand& c, float& rot, bool& fx, bool& fy) {
     }
 }
 
+// The raster a sprite command asks for: the whole picture's pixels, mirrored as drawn.
+struct SpriteAsk {
+    int w = 0, h = 0;
+    bool fx = false, fy = false;
+    float rot = 0;
+};
+SpriteAsk spriteAsk(const DrawCommand& c) {
+    SpriteAsk a;
+    spriteTurn(c, a.rot, a.fx, a.fy);
+    fullPixels(c, a.w, a.h);
+    return a;
+}
+
 int wrapPixels(const DrawCommand& c) { return c.wrap ? std::max(1, toPixels(c.size.x)) : 0; }
 TextTextures::Align textColumn(const DrawCommand& c) { return TextTextures::Align(int(c.align) % 3); }
 
@@ -225,12 +238,8 @@ void SdlRenderer::fetchAhead(const DrawList& list) {
         if (c.kind != DrawKind::Sprite || c.asset == 0 || c.color.a <= 0 || !validSize(c.size) ||
             offscreen(c.center, c.size) || (c.clip && !clipRect(c, unused)))
             continue;
-        float rot;
-        bool fx, fy;
-        spriteTurn(c, rot, fx, fy);
-        int w, h;
-        fullPixels(c, w, h);
-        sprites_.fetchAhead(assets_, c.asset, w, h, fx, fy);
+        SpriteAsk a = spriteAsk(c);
+        sprites_.fetchAhead(assets_, c.asset, a.w, a.h, a.fx, a.fy);
     }
     sprites_.finishAhead(frame_);
 }
@@ -288,11 +297,7 @@ void SdlRenderer::drawSprite(const DrawCommand& c) {
         ++culled_;
         return;
     }
-    float rot;
-    bool fx, fy;
-    spriteTurn(c, rot, fx, fy);
-    int fullW, fullH;
-    fullPixels(c, fullW, fullH);
+    const auto [fullW, fullH, fx, fy, rot] = spriteAsk(c);
     SpriteTextures::Pick p;
     if (c.asset == 0 || !sprites_.get(assets_, c.asset, fullW, fullH, fx, fy, frame_, p, c.sizeInMotion)) {
         if (c.asset == 0 && !reportedNoSprite_) {
@@ -415,11 +420,8 @@ bool SdlRenderer::prepare(const DrawCommand& c) {
     switch (c.kind) {
         case DrawKind::Sprite: {
             if (c.asset == 0 || c.color.a <= 0 || !validSize(c.size) || offscreen(c.center, c.size)) return false;
-            float rot;
-            bool fx, fy;
-            spriteTurn(c, rot, fx, fy);
-            fullPixels(c, w, h);
-            return sprites_.prepare(assets_, c.asset, w, h, fx, fy, frame_);
+            SpriteAsk a = spriteAsk(c);
+            return sprites_.prepare(assets_, c.asset, a.w, a.h, a.fx, a.fy, frame_);
         }
         case DrawKind::Geometry:
             if (c.asset == 0 || !validSize(c.size)) return false;
