@@ -69,6 +69,18 @@ SpriteAsk spriteAsk(const DrawCommand& c) {
     return a;
 }
 
+// The part of a w x h texture a sprite shows, and where a copy of it at one texture pixel per screen pixel goes.
+bool spriteRects(const DrawCommand& c, bool fx, bool fy, int w, int h, SDL_Rect& src, SDL_Rect& dst) {
+    float su0 = fx ? 1 - c.u1 : c.u0, su1 = fx ? 1 - c.u0 : c.u1;
+    float sv0 = fy ? 1 - c.v1 : c.v0, sv1 = fy ? 1 - c.v0 : c.v1;
+    int sx0 = toPixels(clamp01(su0) * float(w)), sx1 = toPixels(clamp01(su1) * float(w));
+    int sy0 = toPixels(clamp01(sv0) * float(h)), sy1 = toPixels(clamp01(sv1) * float(h));
+    if (sx1 <= sx0 || sy1 <= sy0) return false;
+    src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    dst = {toPixels(c.center.x - float(src.w) * 0.5f), toPixels(c.center.y - float(src.h) * 0.5f), src.w, src.h};
+    return true;
+}
+
 int wrapPixels(const DrawCommand& c) { return c.wrap ? std::max(1, toPixels(c.size.x)) : 0; }
 TextTextures::Align textColumn(const DrawCommand& c) { return TextTextures::Align(int(c.align) % 3); }
 
@@ -182,18 +194,25 @@ bool SdlRenderer::ensureTarget() {
 void SdlRenderer::draw(const DrawList& list) {
     if (!renderer_) return;
     ++frame_;
-    culled_ = 0;
     commands_ = uint32_t(list.commands.size());
     sprites_.beginFrame(assets_);
     texts_.beginFrame(assets_);
-    SDL_Color bg = sdlColor(list.clear);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
     fetchAhead(list);
+    // What lies under an opaque picture covering the whole screen is never seen: drawing starts from it.
+    bool covered = false;
+    size_t first = coveredUpTo(list, covered);
+    culled_ = uint32_t(first);
+    for (size_t i = 0; i < first; ++i) prepare(list.commands[i], false);  // back on screen the moment it is uncovered
+    if (!covered) {
+        SDL_Color bg = sdlColor(list.clear);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(renderer_);
+    }
     bool clipped = false;
     SDL_Rect clip{};
-    for (const DrawCommand& c : list.commands) {
+    for (size_t i = first; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         // Masked commands share one clip rectangle per run; SDL is told only when it changes.
         if (c.clip || clipped) {
             SDL_Rect want{};
@@ -202,6 +221,9 @@ void SdlRenderer::draw(const DrawList& list) {
                 SDL_RenderSetClipRect(renderer_, c.clip ? &want : nullptr);
                 clipped = c.clip;
                 clip = want;
+                // Culled by the mask as by the screen (y up here).
+                masked_ = c.clip;
+                mask_ = {float(want.x), float(outH_ - want.y - want.h), float(want.x + want.w), float(outH_ - want.y)};
             }
         }
         switch (c.kind) {
@@ -220,6 +242,7 @@ void SdlRenderer::draw(const DrawList& list) {
         }
     }
     if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    masked_ = false;
     sprites_.endFrame(frame_);
     texts_.endFrame(frame_);
 }
@@ -236,12 +259,39 @@ void SdlRenderer::fetchAhead(const DrawList& list) {
     SDL_Rect unused;
     for (const DrawCommand& c : list.commands) {
         if (c.kind != DrawKind::Sprite || c.asset == 0 || c.color.a <= 0 || !validSize(c.size) ||
-            offscreen(c.center, c.size) || (c.clip && !clipRect(c, unused)))
+            offscreen(c.center, c.size, c.rotation) || (c.clip && !clipRect(c, unused)))
             continue;
         SpriteAsk a = spriteAsk(c);
         sprites_.fetchAhead(assets_, c.asset, a.w, a.h, a.fx, a.fy);
     }
     sprites_.finishAhead(frame_);
+}
+
+size_t SdlRenderer::coveredUpTo(const DrawList& list, bool& covered) {
+    covered = true;
+    auto covers = [&](const SDL_Rect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= outW_ && r.y + r.h >= outH_; };
+    for (size_t i = list.commands.size(); i-- > 0;) {
+        const DrawCommand& c = list.commands[i];
+        if (c.clip || byte(c.color.a) != 255 || !validSize(c.size)) continue;
+        if (c.kind == DrawKind::Rect) {
+            if (std::fabs(normaliseDegrees(c.rotation)) >= kAngleEpsilon) continue;
+            SDL_Rect r{toPixels(c.center.x - c.size.x * 0.5f), toPixels(sdlY(c.center.y) - c.size.y * 0.5f), 0, 0};
+            r.w = toPixels(c.center.x + c.size.x * 0.5f) - r.x;
+            r.h = toPixels(sdlY(c.center.y) + c.size.y * 0.5f) - r.y;
+            if (covers(r)) return i;
+        } else if (c.kind == DrawKind::Sprite && c.asset != 0) {
+            SpriteAsk a = spriteAsk(c);
+            SDL_Rect src, dst;
+            // Only a picture already made at this size: its copy is the exact one drawSprite makes.
+            if (a.rot != 0 || !sprites_.cachedOpaque(c.asset, a.w, a.h, a.fx, a.fy) ||
+                !spriteRects(c, a.fx, a.fy, a.w, a.h, src, dst))
+                continue;
+            dst.y = toPixels(sdlY(c.center.y) - float(src.h) * 0.5f);
+            if (covers(dst)) return i;
+        }
+    }
+    covered = false;
+    return 0;
 }
 
 void SdlRenderer::filter(SDL_Texture* t, bool smooth) {
@@ -253,9 +303,16 @@ void SdlRenderer::filter(SDL_Texture* t, bool smooth) {
     SDL_SetTextureScaleMode(t, want);
 }
 
-bool SdlRenderer::offscreen(Vec2 center, Vec2 size) const {
-    float r = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);  // covers any rotation
-    return center.x + r < 0 || center.x - r > float(outW_) || center.y + r < 0 || center.y - r > float(outH_);
+bool SdlRenderer::offscreen(Vec2 center, Vec2 size, float rotation) const {
+    Box v = masked_ ? mask_ : Box{0, 0, float(outW_), float(outH_)};
+    float rx, ry;
+    if (std::fabs(normaliseDegrees(rotation)) < kAngleEpsilon) {
+        rx = size.x * 0.5f, ry = size.y * 0.5f;
+    } else {
+        rx = ry = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);  // covers any rotation
+    }
+    // A pixel's slack for the rounding of whole-pixel copies.
+    return center.x + rx < v.x0 - 1 || center.x - rx > v.x1 + 1 || center.y + ry < v.y0 - 1 || center.y - ry > v.y1 + 1;
 }
 
 void SdlRenderer::fillQuad(Vec2 center, Vec2 size, float rotation, Color color) {
@@ -284,7 +341,7 @@ void SdlRenderer::fillQuad(Vec2 center, Vec2 size, float rotation, Color color) 
 
 void SdlRenderer::drawRect(const DrawCommand& c, Color color) {
     if (color.a <= 0 || !validSize(c.size)) return;
-    if (offscreen(c.center, c.size)) {
+    if (offscreen(c.center, c.size, c.rotation)) {
         ++culled_;
         return;
     }
@@ -293,7 +350,7 @@ void SdlRenderer::drawRect(const DrawCommand& c, Color color) {
 
 void SdlRenderer::drawSprite(const DrawCommand& c) {
     if (c.color.a <= 0 || !validSize(c.size)) return;
-    if (offscreen(c.center, c.size)) {
+    if (offscreen(c.center, c.size, c.rotation)) {
         ++culled_;
         return;
     }
@@ -307,18 +364,16 @@ void SdlRenderer::drawSprite(const DrawCommand& c) {
         fillQuad(c.center, c.size, c.rotation, {1, 0, 1, c.color.a});
         return;
     }
-    float su0 = fx ? 1 - c.u1 : c.u0, su1 = fx ? 1 - c.u0 : c.u1;
-    float sv0 = fy ? 1 - c.v1 : c.v0, sv1 = fy ? 1 - c.v0 : c.v1;
-    int sx0 = toPixels(clamp01(su0) * float(p.w)), sx1 = toPixels(clamp01(su1) * float(p.w));
-    int sy0 = toPixels(clamp01(sv0) * float(p.h)), sy1 = toPixels(clamp01(sv1) * float(p.h));
-    if (sx1 <= sx0 || sy1 <= sy0) return;
-    SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    SDL_Rect src, dst;
+    if (!spriteRects(c, fx, fy, p.w, p.h, src, dst)) return;
     tint(p.texture, c.color);
     filter(p.texture, !p.exact || rot != 0);
+    // Blending an opaque picture gives the same pixels at a good part more of the cost (the screen is read).
+    SDL_SetTextureBlendMode(p.texture, p.opaque && byte(c.color.a) == 255 && rot == 0 ? SDL_BLENDMODE_NONE
+                                                                                       : SDL_BLENDMODE_BLEND);
     if (p.exact) {
         // One texture pixel per screen pixel, at whole pixels: the cheap copy.
-        SDL_Rect dst{toPixels(c.center.x - float(src.w) * 0.5f), toPixels(sdlY(c.center.y) - float(src.h) * 0.5f),
-                     src.w, src.h};
+        dst.y = toPixels(sdlY(c.center.y) - float(src.h) * 0.5f);
         if (rot == 0)
             SDL_RenderCopy(renderer_, p.texture, &src, &dst);
         else
@@ -354,6 +409,7 @@ void SdlRenderer::drawGeometry(const DrawCommand& c, const DrawList& list) {
         if (validSize(c.size) && sprites_.get(assets_, c.asset, w, h, false, false, frame_, p, c.sizeInMotion)) {
             tex = p.texture;
             tint(tex, {1, 1, 1, 1});
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // vertex colours may be translucent
             filter(tex, true);
         } else {
             placeholder = true;
@@ -391,7 +447,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         Vec2 d = mid - c.center;
         mid = c.center + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
     }
-    if (offscreen(mid, {tw, th})) {
+    if (offscreen(mid, {tw, th}, rot)) {
         ++culled_;
         return;
     }
@@ -412,25 +468,28 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     }
 }
 
-bool SdlRenderer::prepare(const DrawCommand& c) {
+bool SdlRenderer::prepare(const DrawCommand& c, bool make) {
     if (!renderer_) return false;
-    sprites_.beginFrame(assets_);
-    texts_.beginFrame(assets_);
+    if (make) {
+        sprites_.beginFrame(assets_);
+        texts_.beginFrame(assets_);
+    }
     int w, h;
     switch (c.kind) {
         case DrawKind::Sprite: {
-            if (c.asset == 0 || c.color.a <= 0 || !validSize(c.size) || offscreen(c.center, c.size)) return false;
+            if (c.asset == 0 || c.color.a <= 0 || !validSize(c.size) || offscreen(c.center, c.size, c.rotation))
+                return false;
             SpriteAsk a = spriteAsk(c);
-            return sprites_.prepare(assets_, c.asset, a.w, a.h, a.fx, a.fy, frame_);
+            return sprites_.prepare(assets_, c.asset, a.w, a.h, a.fx, a.fy, frame_, make);
         }
         case DrawKind::Geometry:
             if (c.asset == 0 || !validSize(c.size)) return false;
             fullPixels(c, w, h);
-            return sprites_.prepare(assets_, c.asset, w, h, false, false, frame_);
+            return sprites_.prepare(assets_, c.asset, w, h, false, false, frame_, make);
         case DrawKind::Text:
             if (!c.text || c.text->empty() || c.color.a <= 0 || !(c.fontPixels >= 0.5f)) return false;
             return texts_.prepare(assets_, *c.text, c.asset, toPixels(c.fontPixels), wrapPixels(c), textColumn(c),
-                                  frame_);
+                                  frame_, make);
         case DrawKind::Rect:
             break;
     }

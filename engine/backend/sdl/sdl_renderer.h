@@ -48,7 +48,7 @@ public:
     // Makes the texture a command will draw, as its first frame would (marked used in the last drawn frame), so
     // that drawing it later finds it cached. True when that rasterised or rendered something.
     // An SVG picture is rasterised on a worker thread; collectPrepared() caches what it finished.
-    bool prepare(const DrawCommand& command);
+    bool prepare(const DrawCommand& command) { return prepare(command, true); }
     size_t collectPrepared() { return sprites_.collect(frame_); }
     size_t preparing() const { return sprites_.preparing(); }
     // The last drawn frame as a PNG: false when it cannot be read or the file cannot be made; the picture is
@@ -74,11 +74,19 @@ private:
     void fetchAhead(const DrawList& list);  // sends the frame's new pictures to the raster threads at once
     bool clipRect(const DrawCommand& c, SDL_Rect& out) const;  // false: masked away whole
     void drawSprite(const DrawCommand& c);
+    // The index of the last command that hides everything before it (0 when none does).
+    size_t coveredUpTo(const DrawList& list, bool& covered);
+    // make false: a command hidden this frame keeps its pictures (they are marked used, not made).
+    bool prepare(const DrawCommand& command, bool make);
     void drawRect(const DrawCommand& c, Color color);
     void drawGeometry(const DrawCommand& c, const DrawList& list);
     void drawText(const DrawCommand& c);
     void fillQuad(Vec2 center, Vec2 size, float rotation, Color color);
-    bool offscreen(Vec2 center, Vec2 size) const;
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // Nothing of the quad would show in the screen, or in the mask's rectangle while one clips.
+    bool offscreen(Vec2 center, Vec2 size, float rotation) const;
     void filter(SDL_Texture* texture, bool smooth);  // smooth: scaled or turned
     float sdlY(float y) const { return float(outH_) - y; }
     bool ensureTarget();
@@ -98,6 +106,8 @@ private:
     TextTextures texts_;
     uint64_t frame_ = 0;
     uint32_t commands_ = 0, culled_ = 0;
+    bool masked_ = false;  // while drawing masked commands, offscreen() culls by the clip's box (y up)
+    Box mask_;
     bool reportedNoSprite_ = false;
 };
 

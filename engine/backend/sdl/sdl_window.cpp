@@ -20,6 +20,9 @@ bool SdlWindow::open(const BackendOptions& o) {
         // Back to the environment's choice after a headless run in this process.
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        // A software renderer's frame goes to the window as it is: through a GL texture (SDL's default) it
+        // cost a software GL 20 ms a frame at 1080x1920, six times the drawing. The environment still decides.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");

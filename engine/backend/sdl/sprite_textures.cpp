@@ -192,7 +192,7 @@ bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flip
     if (CachedTexture* e = lru_.find(k)) {
         e->lastUsed = frame;
         if (!e->texture) return false;
-        out = {e->texture, e->w, e->h, !clamped};
+        out = {e->texture, e->w, e->h, !clamped, e->opaque};
         return true;
     }
     // A size in motion is not tracked: once it stops, its settling starts from nothing.
@@ -201,16 +201,23 @@ bool SpriteTextures::get(AssetLibrary* lib, uint32_t id, int w, int h, bool flip
         ++standIns_;
         bool copy = inMotion && !smooth_ && withinRatio(float(cw) / float(e->w), kUnscaledRatio) &&
                     withinRatio(float(ch) / float(e->h), kUnscaledRatio) && !clamped;
-        out = {e->texture, e->w, e->h, copy};
+        out = {e->texture, e->w, e->h, copy, e->opaque};
         return true;
     }
     CachedTexture& e = make(lib, *src, k, frame);
     if (!e.texture) return false;
-    out = {e.texture, e.w, e.h, !clamped};
+    out = {e.texture, e.w, e.h, !clamped, e.opaque};
     return true;
 }
 
-bool SpriteTextures::prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame) {
+bool SpriteTextures::cachedOpaque(uint32_t id, int w, int h, bool flipX, bool flipY) {
+    if (w < 1 || h < 1 || w > maxW_ || h > maxH_) return false;
+    CachedTexture* e = lru_.find(Key{id, uint16_t(w), uint16_t(h), uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))});
+    return e && e->texture && e->opaque;
+}
+
+bool SpriteTextures::prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame,
+                             bool make) {
     if (!renderer_) return false;
     Source* src = source(lib, id);
     if (!src) return false;
@@ -220,6 +227,7 @@ bool SpriteTextures::prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool 
         e->lastUsed = std::max(e->lastUsed, frame);
         return false;
     }
+    if (!make) return false;
     if (src->state == Source::State::Svg) {
         for (auto& p : pending_)
             if (p.second == k) return false;
@@ -228,7 +236,7 @@ bool SpriteTextures::prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool 
         worker_.submit({tag, src->svg, src->width, src->height, k.w, k.h, flipX, flipY});
         return false;
     }
-    make(lib, *src, k, frame);
+    this->make(lib, *src, k, frame);
     return true;
 }
 
@@ -253,7 +261,20 @@ CachedTexture& SpriteTextures::make(AssetLibrary* lib, Source& src, const Key& k
             reportOnce(id, log::cat(lib->displayPath(lib->sprite(id)->file), ": no texture at ", cw, "x", ch, " (",
                                     SDL_GetError(), ")"));
     }
-    return lru_.insert(k, tex, cw, ch, frame);
+    CachedTexture& e = lru_.insert(k, tex, cw, ch, frame);
+    e.opaque = tex && opaque(surface.get());
+    return e;
+}
+
+bool SpriteTextures::opaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        uint32_t all = 0xff000000u;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if ((all & 0xff000000u) != 0xff000000u) return false;
+    }
+    return true;
 }
 
 SDL_Texture* SpriteTextures::upload(SDL_Surface* surface) {
@@ -275,7 +296,7 @@ bool SpriteTextures::take(RasterWorker::Done& d, uint64_t frame) {
     if (!surface || lru_.find(k)) return false;
     SDL_Texture* tex = upload(surface.get());
     if (!tex) return false;
-    lru_.insert(k, tex, k.w, k.h, frame);
+    lru_.insert(k, tex, k.w, k.h, frame).opaque = opaque(surface.get());
     ++rasterised_;
     return true;
 }

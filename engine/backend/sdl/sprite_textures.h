@@ -23,6 +23,7 @@ public:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         bool exact = false;  // the texture has the asked size (else it stands in and is drawn scaled)
+        bool opaque = false;
     };
     static constexpr size_t kDefaultBudget = size_t(128) << 20;
 
@@ -45,7 +46,11 @@ public:
     // Rasterises the texture get() would want for a first frame at that size, unless it is cached (then it is
     // only marked used at frame). An SVG goes to the raster worker and is cached by collect(); others are made at
     // once. True when it made one here.
-    bool prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame);
+    // make false: only marks a cached one used (it is under something that hides it this frame).
+    bool prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY, uint64_t frame,
+                 bool make = true);
+    // Whether the texture get() would pick for that size is cached, exact and opaque, without using it.
+    bool cachedOpaque(uint32_t id, int w, int h, bool flipX, bool flipY);
     // Caches what the worker has finished, marked used at frame; how many.
     size_t collect(uint64_t frame);
     // Before a frame is drawn: hands the worker's threads an SVG that get() would rasterise for this frame (none
@@ -83,6 +88,7 @@ private:
     Source* source(AssetLibrary* lib, uint32_t id);
     SDL_Surface* rasterise(const Source& src, int w, int h, bool flipX, bool flipY);
     SDL_Texture* upload(SDL_Surface* surface);
+    static bool opaque(SDL_Surface* s);  // ARGB8888 with no alpha below full
     CachedTexture& make(AssetLibrary* lib, Source& src, const Key& k, uint64_t frame);  // rasterised and cached
     CachedTexture* standIn(const Key& k);
     bool take(RasterWorker::Done& done, uint64_t frame);  // caches a finished job; false when not cached

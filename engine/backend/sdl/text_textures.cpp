@@ -358,14 +358,15 @@ bool TextTextures::get(AssetLibrary* lib, std::string_view text, uint32_t fontId
 }
 
 bool TextTextures::prepare(AssetLibrary* lib, std::string_view text, uint32_t fontId, int pixels, int wrapWidth,
-                           Align align, uint64_t frame) {
+                           Align align, uint64_t frame, bool make) {
     if (!renderer_ || text.empty()) return false;
     KeyView kv{text, fontId, std::clamp(pixels, 1, kMaxPixels), std::max(wrapWidth, 0), align};
     if (CachedTexture* e = lru_.find(kv)) {
         e->lastUsed = std::max(e->lastUsed, frame);
         return false;
     }
-    make(lib, kv, frame);
+    if (!make) return false;
+    this->make(lib, kv, frame);
     return true;
 }
 

@@ -49,9 +49,9 @@ public:
     bool get(AssetLibrary* lib, std::string_view text, uint32_t font, int pixels, int wrapWidth, Align align,
              uint64_t frame, Pick& out, bool inMotion = false);
     // Renders the texture get() would want for a first frame, unless it is cached (then it is only marked used
-    // at frame). True when it rendered.
+    // at frame; with make false, only that). True when it rendered.
     bool prepare(AssetLibrary* lib, std::string_view text, uint32_t font, int pixels, int wrapWidth, Align align,
-                 uint64_t frame);
+                 uint64_t frame, bool make = true);
     void endFrame(uint64_t frame);
     void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
     void dropTextures();

@@ -14,6 +14,7 @@ struct CachedTexture {
     int w = 0, h = 0;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
+    bool opaque = false;  // every pixel's alpha is full: drawn unblended when nothing makes it translucent
 };
 
 // Least recently used goes first, but never a texture drawn in the current frame.
