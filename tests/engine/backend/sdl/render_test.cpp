@@ -507,6 +507,74 @@ TEST_F(Render, SizeInMotionKeepsItsStandInHoweverLongItLingers) {
     EXPECT_LE(litBox()[0], litBox()[2]);
 }
 
+// What an opaque picture covering the whole screen hides is not drawn, yet keeps its textures; anything that
+// lets the screen show through (a translucent pixel, a faded tint, a turn, a mask, a gap) hides nothing.
+TEST_F(Render, OnlyAWholeScreenOfOpaquePixelsHidesWhatIsUnderIt) {
+    const std::string box = "<svg xmlns='http://www.w3.org/2000/svg' width='540' height='960' viewBox='0 0 540 960'>";
+    writeSprite("cover", box + "<rect width='540' height='960' fill='#00ff00'/></svg>");
+    writeSprite("veil", box + "<rect width='540' height='950' fill='#00ff00'/><rect y='950' width='540' "
+                              "height='10' fill='#00ff00' fill-opacity='0.5'/></svg>");
+    assets = std::make_unique<AssetLibrary>(root);
+    world.services().assets = assets.get();
+    const Vec2 mid{270, 480}, screen{float(W), float(H)};
+    struct Case {
+        const char* name;
+        DrawCommand top;
+        bool hides;
+        Rgb seen;  // at the middle, where the red square lies under it
+    };
+    DrawCommand faded = sprite("cover", mid, screen), turned = sprite("cover", mid, screen),
+                masked = sprite("cover", mid, screen), tinted = sprite("cover", mid, screen);
+    faded.color.a = 0.5f;
+    turned.rotation = 10;
+    masked.clip = true;
+    masked.clipMin = {-1e30f, -1e30f};
+    masked.clipMax = {1e30f, 1e30f};
+    tinted.color = {0.5f, 0.5f, 0.5f, 1};
+    const Case cases[] = {
+        {"opaque", sprite("cover", mid, screen), true, {0, 255, 0}},
+        {"tinted", tinted, true, {0, 128, 0}},
+        {"opaque rectangle", rect(mid, screen, kWhite), true, {255, 255, 255}},
+        {"larger than the screen", sprite("cover", {290, 470}, {594, 1056}), true, {0, 255, 0}},
+        {"a translucent corner", sprite("veil", mid, screen), false, {0, 255, 0}},
+        {"faded", faded, false, {128, 128, 0}},
+        {"turned", turned, false, {0, 255, 0}},
+        {"masked", masked, false, {0, 255, 0}},
+        {"a pixel short", sprite("cover", {271, 480}, screen), false, {0, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawCommand under = sprite("halves", {100, 100}, {100, 50});
+        // A picture hides once it is made at its size (a new size settles over a few frames).
+        for (int i = 0; i < 8; ++i) show({rect(mid, {40, 40}, kRed), under, c.top});
+        EXPECT_RGB_NEAR(at(270, 480), c.seen.r, c.seen.g, c.seen.b, 2);
+        EXPECT_EQ(backend.stats().culled, c.hides ? 2u : 0u);
+        if (!c.hides) continue;
+        backend.trimCaches();  // as a scene's first frame does
+        uint64_t made = backend.stats().spritesRasterised;
+        show({rect(mid, {40, 40}, kRed), under});  // uncovered, at once
+        EXPECT_EQ(backend.stats().spritesRasterised, made) << "the hidden picture was kept";
+        EXPECT_RGB_NEAR(at(270, 480), 255, 0, 0, 0);
+        EXPECT_RGB_NEAR(at(75, 100), 255, 0, 0, 2);
+    }
+}
+
+// A masked command that lies wholly outside its mask costs nothing; one the mask cuts through is drawn.
+TEST_F(Render, MaskedCommandsOutsideTheirMaskAreCulled) {
+    auto inMask = [](DrawCommand c) {
+        c.clip = true;
+        c.clipMin = {0, 400};
+        c.clipMax = {540, 560};
+        return c;
+    };
+    show({inMask(sprite("halves", {270, 300}, {100, 50})), inMask(rect({270, 700}, {100, 50}, kRed)),
+          inMask(sprite("halves", {270, 560}, {100, 50})), rect({270, 300}, {10, 10}, kWhite)});
+    EXPECT_EQ(backend.stats().culled, 2u);
+    EXPECT_RGB_NEAR(at(240, 550), 255, 0, 0, 2);        // the one cut by the mask's top
+    EXPECT_RGB_NEAR(at(240, 570), 26, 26, 31, 1);
+    EXPECT_RGB_NEAR(at(270, 300), 255, 255, 255, 0);    // unmasked again
+}
+
 TEST_F(Render, TextureCacheKeepsToItsBudget) {
     const size_t one = 200 * 100 * 4;
     backend.setCacheBudgets(one * 2 + one / 2, TextTextures::kDefaultBudget);
