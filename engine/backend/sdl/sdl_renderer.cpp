@@ -203,7 +203,9 @@ void SdlRenderer::draw(const DrawList& list) {
     size_t first = coveredUpTo(list, covered);
     culled_ = uint32_t(first);
     for (size_t i = 0; i < first; ++i) prepare(list.commands[i], false);  // back on screen the moment it is uncovered
-    if (!covered) {
+    // A GPU (and a software GL, which works in tiles) clears for next to nothing and would otherwise have to
+    // load what the screen held; SDL's software renderer fills every pixel.
+    if (!covered || smooth_) {
         SDL_Color bg = sdlColor(list.clear);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
