@@ -21,6 +21,7 @@ public:
     // The screen no longer shows the kept frame (exposed, resized, a lost device): the next frame is drawn.
     void forget() { valid_ = false; }
     bool valid() const { return valid_; }
+    const DrawList& list() const { return list_; }  // the kept frame, when valid()
 
 private:
     bool valid_ = false;

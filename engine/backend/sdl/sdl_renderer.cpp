@@ -113,8 +113,8 @@ bool SdlRenderer::open(SDL_Window* window, int width, int height, bool vsync) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    // An accelerated renderer's back buffer is undefined after presenting, so frames are drawn into a
-    // texture that screenshots can read back.
+    // An accelerated renderer's back buffer is undefined after presenting, so a screenshot draws the frame
+    // again into a texture it can read back.
     useTarget_ = window && (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
     const bool smooth = smooth_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     sprites_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
@@ -139,6 +139,7 @@ void SdlRenderer::close() {
     texts_.setRenderer(nullptr, 0, 0, false);
     if (ttfInit_) TTF_Quit();
     ttfInit_ = useTarget_ = false;
+    last_.forget();
     outW_ = outH_ = 0;
 }
 
@@ -162,13 +163,10 @@ void SdlRenderer::dropTextures() {
 
 void SdlRenderer::render(const DrawList& list) {
     if (!renderer_) return;
-    bool toTarget = ensureTarget();
-    if (toTarget) SDL_SetRenderTarget(renderer_, target_);
     draw(list);
-    if (toTarget) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-    }
+    // A screenshot draws the frame again into a texture: copying every frame through one cost a software GL a
+    // full screen of fill.
+    if (useTarget_) last_.keep(list);
     SDL_RenderPresent(renderer_);
 }
 
@@ -506,13 +504,15 @@ bool SdlRenderer::screenshot(const std::filesystem::path& png) {
         return false;
     }
     int w = outW_, h = outH_;
-    if (target_) {
+    bool toTarget = last_.valid() && ensureTarget();
+    if (toTarget) {
         SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
         SDL_SetRenderTarget(renderer_, target_);
+        draw(last_.list());
     }
     std::vector<uint8_t> rgb(size_t(std::max(w, 0)) * 3 * size_t(std::max(h, 0)));
     int rc = rgb.empty() ? -1 : SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
-    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (toTarget) SDL_SetRenderTarget(renderer_, nullptr);
     if (rc != 0) {
         log::error("Screenshot ", png.string(), ": cannot read the frame (", SDL_GetError(), ")");
         return false;

@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/text_textures.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shown_frame.h"
 
 namespace tw {
 
@@ -93,7 +94,8 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless: what the software renderer draws into
-    SDL_Texture* target_ = nullptr;   // accelerated window: the frame, kept for screenshots
+    SDL_Texture* target_ = nullptr;   // accelerated window: a screenshot's frame is drawn again into it
+    ShownFrame last_;                 // accelerated window: the frame on screen, for a screenshot
     bool ttfInit_ = false, useTarget_ = false;
     bool smooth_ = false;  // filter scaled and turned copies (an accelerated renderer)
     int outW_ = 0, outH_ = 0;  // drawable pixels
