@@ -8,7 +8,8 @@ bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
            a.rotation == b.rotation && a.flipX == b.flipX && a.flipY == b.flipY && a.color == b.color &&
            a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 && a.v1 == b.v1 && a.firstVertex == b.firstVertex &&
            a.vertexCount == b.vertexCount && a.fontPixels == b.fontPixels && a.align == b.align && a.wrap == b.wrap &&
-           (a.text != nullptr) == (b.text != nullptr);
+           (a.text != nullptr) == (b.text != nullptr) && a.clip == b.clip &&
+           (!a.clip || (a.clipMin == b.clipMin && a.clipMax == b.clipMax));
 }
 
 bool sameVertex(const DrawVertex& a, const DrawVertex& b) {

@@ -444,6 +444,12 @@ TEST_F(Render, TheWindowDrawsOnlyAFrameThatLooksDifferent) {
         {"tinted", [&] { quads->commands[0].color.a = 0.5f; }},
         {"turned", [&] { quads->commands[0].rotation = 10; }},
         {"another text in the same label", [&] { label = "Score 2"; }},
+        {"masked", [&] {
+             quads->commands[0].clip = true;
+             quads->commands[0].clipMin = {0, 0};
+             quads->commands[0].clipMax = {270, 960};
+         }},
+        {"its mask moved", [&] { quads->commands[0].clipMax.x = 300; }},
         {"one thing more", [&] { quads->commands.push_back(rect({50, 50}, {20, 20}, kRed)); }},
         {"the screen exposed again",
          [&] {
