@@ -10,7 +10,7 @@
 namespace tw::game {
 
 // A level manager that takes its phases from the scene and sets up the tools it lists in allItems where they
-// stand, as the real one does after placing them.
+// stand, as the real one does after placing them; the tool and mini-game test rooms use it.
 class TestTreatmentLevel : public LevelManager {
     TW_COMPONENT(TestTreatmentLevel)
 public:
@@ -19,7 +19,9 @@ public:
 protected:
     bool createLevel() override {
         phaseQuestsCompleted.assign(phaseQuests.size(), 0);
+        numberOfPhases = int(phaseQuests.size());
         for (size_t i = 0; i < allItems.size(); ++i) {
+            if (!allItems[i]) continue;
             ToolBehaviour* tool = laidOutTool(allItems[i].get());
             if (!tool) continue;
             tool->SetItemAwake();
