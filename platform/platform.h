@@ -65,8 +65,6 @@ bool isPackageName(std::string_view id);
 // nothing a shell would read specially), or a store page "market://", "bazaar://" or "myket://" followed by
 // "details?id=" and a package name.
 bool isOpenableUrl(const std::string& url);
-// The text with control characters (and backslashes) written as escapes, so a logged text stays on its line.
-std::string escapeForLog(std::string_view text);
 // The address without user name and password, for logs.
 std::string redactUrl(const std::string& url);
 

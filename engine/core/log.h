@@ -7,6 +7,12 @@
 #include <string_view>
 #include <vector>
 
+namespace tw {
+// The text with control characters (and backslashes) written as escapes, so a logged text that came from
+// outside (a file, a server, a link) stays on its own line and cannot pass for another.
+std::string escapeForLog(std::string_view text);
+}  // namespace tw
+
 namespace tw::log {
 
 enum class Level { Debug, Info, Warning, Error };

@@ -5,16 +5,11 @@
 
 namespace tw::game {
 namespace {
-// The start of a stored value with anything unprintable masked: it came from a file and may be anything.
+// The start of a stored value, escaped: it came from a file and may be anything.
 std::string printable(const std::string& text) {
     constexpr size_t kShown = 40;
-    std::string out;
-    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        out += c >= 0x20 && c < 0x7f ? char(c) : '?';
-    }
-    if (text.size() > kShown) out += "...";
-    return out;
+    if (text.size() <= kShown) return escapeForLog(text);
+    return escapeForLog(std::string_view(text).substr(0, kShown)) + "...";
 }
 }  // namespace
 

@@ -290,8 +290,9 @@ TEST(TapingTaps, AnEmptySoundNamePlaysNothing) {
     s.stepSeconds(0.5);
     EXPECT_EQ(s.tapUntilDone(), 3);
     for (const auto& v : s.audio.voices())
-        if (v.sound.starts_with("shell/"))  // the music aside
+        if (v.sound.starts_with("shell/")) {  // the music aside
             EXPECT_TRUE(v.sound == "shell/SmallParticle" || v.sound == "shell/BigParticle") << v.sound;
+        }
 }
 
 // ---- the finished tool -------------------------------------------------------------------------------------

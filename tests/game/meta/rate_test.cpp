@@ -75,7 +75,9 @@ TEST_F(RateTest, EachStarStoresTheAnswerAndOnlyHighStarsOpenTheStore) {
         // The store step waits for a grown-up.
         EXPECT_EQ(t.platform->openedUrls().size(), openedBefore);
         EXPECT_EQ(twtest::openGrownUpGate(t.world) != nullptr, liked);
-        if (liked) EXPECT_TRUE(twtest::answerGrownUpGate(t.world));
+        if (liked) {
+            EXPECT_TRUE(twtest::answerGrownUpGate(t.world));
+        }
         ASSERT_EQ(t.platform->openedUrls().size(), openedBefore + (liked ? 1 : 0));
         if (liked) {
             EXPECT_EQ(t.platform->openedUrls().back(), "market://details?id=com.tumbleward.kids");
