@@ -203,6 +203,9 @@ void MagicPotionManager::drawRecipe() {
         usedIndices.push_back(p);
         indices.erase(indices.begin() + r);
     }
+    std::string recipe;
+    for (int p : usedIndices) recipe += (recipe.empty() ? "" : ", ") + std::to_string(p);
+    log::info("Potion recipe: ", recipe);
 }
 
 void MagicPotionManager::RestartMissionPotions() {

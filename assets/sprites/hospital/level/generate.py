@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "shell")
 import level_kit  # noqa: E402
 import level_spots  # noqa: E402
 import level_taping  # noqa: E402
+import level_potion  # noqa: E402
 import level_stitching  # noqa: E402
 import level_tools  # noqa: E402
 import level_ui  # noqa: E402
@@ -24,7 +25,7 @@ INTRO = """# Hospital treatment room art
 Sprite name = path below `assets/sprites` without `.svg`. Sizes are reference pixels (canvas 1080 x 1920);
 each SVG's own width/height is that size. Palette, outline `#2b2d42` and style follow `shell/MANIFEST.md`.
 All of it is written by `python3 assets/sprites/hospital/level/generate.py` (level_tools.py, level_spots.py,
-level_ui.py, level_taping.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
+level_ui.py, level_taping.py, level_stitching.py, level_potion.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
 written by the generator too.
 
 Only shapes the game's rasteriser draws are used (paths, basic shapes, fills, strokes, opacity, gradients,
@@ -41,6 +42,9 @@ SECTIONS = [
      "the particle start colour best."),
     ("stitching", "Stitching panel", "The wound stitching mini-game: a 900 x 560 skin patch whose cut closes "
      "stitch by stitch, the needle, and a thread's guide, ends and finished stitch."),
+    ("potion", "Potion panel", "The magic potion mini-game: eight bottles, each its own colour and shape, the "
+     "blender with its white liquid layers that the game tints, mission slots, ticks, the automatic-brew button "
+     "and the brewed potion."),
     ("ui", "Level UI", "The existing shell buttons (button_next, button_back, button_home, sound buttons, check, "
      "lock) are used as they are and are not repeated here."),
 ]
@@ -78,5 +82,6 @@ if __name__ == "__main__":
     level_ui.build()
     level_taping.build()
     level_stitching.build()
+    level_potion.build()
     remove_stale()
     manifest()
