@@ -325,6 +325,7 @@ Task MagicPotionManager::autoBrew() {
     makingPotionAutomatically = true;
     bool pouredOne = false;
     for (size_t i = 0; i < missionItems.size() && i < 3; ++i) {
+        if (PotionScript* s = slot(i); !s || s->potionUsed) continue;
         if (pouredOne) {
             co_await wait(kAutoBrewGap);
             // Two bottles never pour at once, however slow the glide was.
