@@ -19,10 +19,11 @@ TEST(EngineTestScenes, StayOutOfTheGameAndFollowItsScenesWhenLayered) {
     AssetLibrary layered(AssetLibrary::defaultRoot(), {twtest::engineTestAssets()});
     const int n = game.sceneCount();
     ASSERT_GT(n, 0);
-    EXPECT_EQ(layered.sceneCount(), n + 4);
+    EXPECT_EQ(layered.sceneCount(), n + 5);
     for (int i = 0; i < n; ++i) EXPECT_EQ(layered.sceneName(i), game.sceneName(i)) << i;
     EXPECT_EQ(layered.buildIndex("EngineTest"), n);
     EXPECT_EQ(layered.buildIndex("EngineSecond"), n + 1);
     EXPECT_EQ(layered.buildIndex("TapingTest"), n + 2);
     EXPECT_EQ(layered.buildIndex("StitchingBench"), n + 3);
+    EXPECT_EQ(layered.buildIndex("PotionBench"), n + 4);
 }

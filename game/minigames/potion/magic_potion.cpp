@@ -118,6 +118,7 @@ void MagicPotionManager::onEnable() {
         }
         return;
     }
+    recipeDraws_.seed(world().random().engine()());
     indices.resize(kPotionCount);
     std::iota(indices.begin(), indices.end(), 0);
     usedIndices.clear();
@@ -193,7 +194,7 @@ void MagicPotionManager::drawRecipe() {
             log::error("MagicPotionManager '", node().path(), "' has more mission slots than potions");
             return;
         }
-        int r = world().random().range(0, int(indices.size()));
+        int r = recipeDraws_.range(0, int(indices.size()));
         int p = indices[size_t(r)];
         if (Image* img = s->node().get<Image>(); img && size_t(p) < allPotions.size())
             img->sprite = allPotions[size_t(p)];
@@ -356,6 +357,8 @@ void MagicPotionManager::GameCompleted() {
         if (BoxCollider* c = jar->get<BoxCollider>()) c->setEnabled(false);
     }
     if (Node* ready = finishedPotionHolder.get()) ready->setActive(true);
+    // Nothing is left to brew: a video watched now would buy nothing.
+    if (Node* b = makePotionAutomaticallyButton.get()) b->setActive(false);
     HoldItemOverItem* tool = item.get();
     if (ClickItem* click = tool ? tool->node().get<ClickItem>() : nullptr)
         click->SwapGraphicsWhenMiniGameIsCompleted();

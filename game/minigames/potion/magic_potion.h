@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/coro.h"
+#include "engine/core/clock.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
@@ -118,6 +119,9 @@ private:
     void drawRecipe();
     void finishRestart();
 
+    // The recipes' own stream, seeded once from the scene's random source when the panel first opens: the
+    // effects that draw from that source meanwhile do not change which recipes a seeded run sees.
+    Random recipeDraws_;
     bool restarting_ = false;
     bool autoBrewing_ = false;
     bool autoBrewOwed_ = false;  // a watched video's brew was cut short by a close; the reopened panel goes on

@@ -324,6 +324,7 @@ TEST(PotionWin, TheLastTickUnlocksTheToolOnceAndReopeningShowsTheFinishedGame) {
     EXPECT_FALSE(s.blender->get<BoxCollider>()->enabled());
     EXPECT_TRUE(s.closeHint->activeSelf());
     EXPECT_TRUE(s.closeInteractive());
+    EXPECT_FALSE(s.autoButton->activeSelf());
     EXPECT_TRUE(s.click().miniGameCompleted);
     EXPECT_FALSE(s.click().enabled());
     EXPECT_TRUE(s.realGraphics->activeSelf());
