@@ -400,15 +400,32 @@ INSTANTIATE_TEST_SUITE_P(Potion, ClickItemPress,
                                            ClickCase{"dentist", GameId::Dentist, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ClickItem, ClosedUnwonThePanelOpensAgainOnTheNextTap) {
-    PotionScene s;
+struct CloseCase {
+    const char* name;
+    GameId game;
+    bool stripHidden;  // the tool's hint strip goes with the panel
+};
+
+class PotionPanelClosed : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(PotionPanelClosed, UnwonItGivesTheButtonsBackAndTheToolOpensItAgainOnTheNextTap) {
+    const CloseCase& c = GetParam();
+    PotionScene s({.game = c.game});
     s.open();
+    s.buttons->setActive(false);
+    s.tutorial->setActive(true);
     s.panel->setActive(false);
     EXPECT_TRUE(s.buttons->activeSelf());
-    EXPECT_FALSE(s.tutorial->activeSelf());
+    EXPECT_EQ(s.tutorial->activeSelf(), !c.stripHidden);
     s.open();
     EXPECT_TRUE(s.panel->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Potion, PotionPanelClosed,
+                         ::testing::Values(CloseCase{"hospital", GameId::Hospital, true},
+                                           CloseCase{"ear", GameId::Ear, false},
+                                           CloseCase{"dentist", GameId::Dentist, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClickItem, AfterTheWinAPressPicksTheToolUpAndItTreatsThePatient) {
     PotionScene s;
