@@ -405,7 +405,7 @@ MagicPotionManager* PotionScript::manager() const { return MagicPotionManager::r
 void PotionScript::start() {
     started_ = true;
     if (!potion) return;
-    startPosition = node().position();
+    startPosition = node().localPosition();  // local: the panel may still be growing in
     if (ItemDragScript* d = drag()) startSpeed = d->draggingSpeed;
     pouring = false;
 }
@@ -414,7 +414,7 @@ void PotionScript::onEnable() {
     MagicPotionManager* m = manager();
     if (!started_ || !m || !m->firstTimeStarted) return;
     if (potion) {
-        node().setPosition(startPosition);
+        node().setLocalPosition(startPosition);
         if (ItemDragScript* d = drag()) d->returningToStartPosition = false;
     } else if (potionUsed) {
         if (Animator* a = node().get<Animator>()) a->play("MissionPotionUsed", 0, 1.0f);
@@ -532,7 +532,7 @@ void PotionScript::abandonPour() {
     pouring = false;
     if (ParticleSystem* s = stream()) s->stop();
     release();
-    node().setPosition(startPosition);
+    node().setLocalPosition(startPosition);
     if (ItemDragScript* d = drag()) d->returningToStartPosition = false;
     if (Animator* a = node().get<Animator>()) a->play("PotionAppear");
 }
