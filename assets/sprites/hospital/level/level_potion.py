@@ -138,7 +138,7 @@ def stream_drop():
 
 def ready_potion():
     """The brewed medicine, glowing."""
-    body = circle(170, 200, 150, YELLOW, 0, ' opacity="0.35"')
+    body = circle(170, 180, 152, YELLOW, 0, ' opacity="0.35"')
     body += rect(146, 40, 48, 80, 10, GREY_PALE, SW) + circle(170, 220, 100, MINT, SW)
     body += path("M86 240 Q170 290 254 240 A84 84 0 0 1 86 240 Z", MINT_DEEP, 0, ' opacity="0.5"')
     body += cork(170, 12, 60) + shine(110, 150, 44, 20, 0.7)
