@@ -103,12 +103,14 @@ void ItemDragScript::computeTopLimit() {
         return;
     }
     Vec3 at = line->position();
-    for (const auto& lower : traits().lowerTopLimits)
-        if (node().name() == lower.toolName) {
-            at.y -= lower.drop;
-            break;
-        }
+    at.y -= topLimitDrop();
     topLimit = world().camera().worldToScreen(at);
+}
+
+float ItemDragScript::topLimitDrop() const {
+    for (const auto& lower : traits().lowerTopLimits)
+        if (node().name() == lower.toolName) return lower.drop;
+    return 0;
 }
 
 bool ItemDragScript::acceptsPress() const {
@@ -158,8 +160,12 @@ void ItemDragScript::drop(bool keepParkedSideTool) {
         for (const auto* parked : node().getAll<SelfReturningTool>())
             if (parked->doingWork()) return;
     }
-    if (scaleWhenGrabbed) node().setLocalScale(traits().restoresOriginalScale ? originalScale : Vec3{1, 1, 1});
+    restoreScale();
     returningToStartPosition = true;
+}
+
+void ItemDragScript::restoreScale() {
+    if (scaleWhenGrabbed) node().setLocalScale(traits().restoresOriginalScale ? originalScale : Vec3{1, 1, 1});
 }
 
 void ItemDragScript::openPickerAfterTap() {
@@ -186,7 +192,7 @@ void ItemDragScript::update() {
 
 void ItemDragScript::followPointer() {
     Vec2 p = world().input().pointerPosition();
-    Vec3 goalScreen{p.x + offsetVector.x, std::min(p.y + offsetVector.y, topLimit.y), kDragDepth};
+    Vec3 goalScreen{p.x + offsetVector.x, std::min(p.y + offsetVector.y, topLimit.y), dragDepth()};
     Vec3 goal = world().camera().screenToWorld(goalScreen);
     float t = clamp01(draggingSpeed * world().deltaTime());
     Vec3 at = node().position();
@@ -194,7 +200,7 @@ void ItemDragScript::followPointer() {
 }
 
 void ItemDragScript::glideHome() {
-    Vec3 home{startPosition.x, startPosition.y, kRestDepth};
+    Vec3 home{startPosition.x, startPosition.y, restDepth()};
     float t = clamp01(draggingSpeed * world().deltaTime() / kReturnSlowdown);
     Vec3 at = node().localPosition();
     at = at + (home - at) * t;
@@ -209,14 +215,20 @@ void ItemDragScript::glideHome() {
 void ItemDragScript::arrivedHome() {
     if (!traits().homeRestoresScaleAndGraphics) return;
     node().setLocalScale(originalScale);
+    swapToolGraphicsHome(true);
+}
+
+void ItemDragScript::swapToolGraphicsHome(bool tapingToo) {
     const auto tools = node().getAll<ToolBehaviour>();
-    for (ToolBehaviour::Kind kind : {ToolBehaviour::Kind::HoldOver, ToolBehaviour::Kind::Taping})
+    for (ToolBehaviour::Kind kind : {ToolBehaviour::Kind::HoldOver, ToolBehaviour::Kind::Taping}) {
+        if (kind == ToolBehaviour::Kind::Taping && !tapingToo) break;
         for (const ToolBehaviour* tool : tools) {
             if (tool->toolKind() != kind || !tool->swapsGraphics()) continue;
             if (Node* away = tool->activeGraphics()) away->setActive(false);
             if (Node* rest = tool->inactiveGraphics()) rest->setActive(true);
             return;
         }
+    }
 }
 
 TW_REGISTER_GAME_CLASS(ItemDragScript, "ItemDragScript")

@@ -88,7 +88,7 @@ public:
     // make the child let go.
     void OnApplicationPause(bool paused);
     // Whether a press on the tool would pick it up now.
-    bool acceptsPress() const;
+    virtual bool acceptsPress() const;
 
     void awake() override;
     void start() override;
@@ -98,12 +98,21 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     void onApplicationPause(bool paused) override;
 
+protected:
+    // What a dragged thing other than a shelf tool (the throat's dark overlay) sets differently.
+    virtual float dragDepth() const { return kDragDepth; }
+    virtual float restDepth() const { return kRestDepth; }
+    virtual float topLimitDrop() const;  // world units below "Canvas/TopLimit"
+    virtual void restoreScale();         // on letting go
+    virtual void arrivedHome();
+    // The graphics swap of a hold-over tool (and, with tapingToo, a taping tool) back to its rest look.
+    void swapToolGraphicsHome(bool tapingToo);
+
 private:
     void computeTopLimit();
     void drop(bool keepParkedSideTool);
     void followPointer();
     void glideHome();
-    void arrivedHome();
     void openPickerAfterTap();
 };
 

@@ -317,6 +317,7 @@ void TapingItem::EnableMovementForAllItems() {
 
 Task TapingItem::tap() {
     canTap = false;
+    for (TapWatcher* w : node().getAll<TapWatcher>()) w->tapTaken(*this);
     if (!itemSound.empty()) SoundManager::playSound(world(), game(), itemSound);
     if (itemAnimatedWhenOverItem)
         playOnAnim(tapsOnItem < tapsNeeded - 1 ? animationName : node().name() + kFinalSuffix);

@@ -26,6 +26,14 @@ namespace tw::game {
 
 class ItemDragScript;
 class LevelManager;
+class TapingItem;
+
+// A behaviour beside a taping tool that is told of every tap the tool takes, before it is counted.
+class TapWatcher {
+public:
+    virtual ~TapWatcher() = default;
+    virtual void tapTaken(const TapingItem& tool) = 0;
+};
 
 // How the games' taping tools differ (the hand and foot games have none).
 struct TapingTraits {

@@ -19,13 +19,14 @@ import level_potion  # noqa: E402
 import level_stitching  # noqa: E402
 import level_tools  # noqa: E402
 import level_ui  # noqa: E402
+import level_xray  # noqa: E402
 
 INTRO = """# Hospital treatment room art
 
 Sprite name = path below `assets/sprites` without `.svg`. Sizes are reference pixels (canvas 1080 x 1920);
 each SVG's own width/height is that size. Palette, outline `#2b2d42` and style follow `shell/MANIFEST.md`.
 All of it is written by `python3 assets/sprites/hospital/level/generate.py` (level_tools.py, level_spots.py,
-level_ui.py, level_taping.py, level_stitching.py, level_potion.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
+level_ui.py, level_taping.py, level_stitching.py, level_potion.py, level_xray.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
 written by the generator too.
 
 Only shapes the game's rasteriser draws are used (paths, basic shapes, fills, strokes, opacity, gradients,
@@ -45,6 +46,9 @@ SECTIONS = [
     ("potion", "Potion panel", "The magic potion mini-game: eight bottles, each its own colour and shape, the "
      "blender with its white liquid layers that the game tints, mission slots, ticks, the automatic-brew button "
      "and the brewed potion."),
+    ("xray", "X-ray, bone puzzle, blood pressure and throat", "The x-ray viewer (screen, rim and the bone picture "
+     "it shows), the bone puzzle's board, fragments and their places, the blood-pressure cuff, pump and monitor, and "
+     "the throat with its dark overlay and what the light finds."),
     ("ui", "Level UI", "The existing shell buttons (button_next, button_back, button_home, sound buttons, check, "
      "lock) are used as they are and are not repeated here."),
 ]
@@ -83,5 +87,6 @@ if __name__ == "__main__":
     level_taping.build()
     level_stitching.build()
     level_potion.build()
+    level_xray.build()
     remove_stale()
     manifest()

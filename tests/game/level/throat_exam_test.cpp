@@ -1,0 +1,122 @@
+// The throat examination: the dark overlay follows the finger in its own layer, and a thing in the throat can
+// be reached only while the overlay's light is on it.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "game/level/throat_exam.h"
+#include "support/type_names.h"
+
+namespace tw::game {
+namespace {
+
+class ThroatScene {
+public:
+    static constexpr Vec3 kHome{0, -4, 0};
+    static constexpr Vec3 kBone{3, 2, 0};
+
+    void build(GameId game, bool boneCollider = true) {
+        game_ = game;
+        world.setBuildContext(std::string(contextName(game)));
+        world.beginBuild();
+        Node& canvas = world.createNode("Canvas");
+        world.createNode("TopLimit", &canvas).setPosition({0, 6, 0});
+        overlay = &world.createNode("BlacknessHolder", &canvas);
+        overlay->setPosition(kHome);
+        overlay->add<BoxCollider>().size = {1.5f, 1.5f};
+        drag = dynamic_cast<BlacknesDragScript*>(add(*overlay, "BlacknesDragScript"));
+        drag->draggingSpeed = 1000;  // at the finger every frame
+        drag->scaleWhenGrabbed = true;
+        drag->scaleVector = {1.3f, 1.3f, 1};
+        drag->returnToStartPosition = false;
+        throatThing = &world.createNode("FishBoneSpot", &canvas);
+        throatThing->setPosition(kBone);
+        auto& c = throatThing->add<BoxCollider>();
+        c.size = {1, 1};
+        c.pickable = false;
+        add(*throatThing, "ThroatObject");
+        bone = &world.createNode("FishBone", throatThing);
+        if (boneCollider) {
+            auto& b = bone->add<BoxCollider>();
+            b.size = {0.8f, 0.8f};
+            b.pickable = false;  // a target of the tool, not pressed itself
+        }
+        world.endBuild();
+        world.activateBuilt(canvas);
+        world.step(0.02);
+    }
+    Component* add(Node& n, const char* cls) {
+        return n.addComponent(*TypeRegistry::instance().find(twtest::registeredName(game_, cls)));
+    }
+    Vec2 screenOf(Vec3 at) const {
+        Vec3 s = world.camera().worldToScreen(at);
+        return {s.x, s.y};
+    }
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) world.step(0.02);
+    }
+    void pressOverlay() {
+        world.input().pushDown(screenOf(overlay->position()));
+        step();
+    }
+    void fingerTo(Vec3 at) {
+        world.input().pushMove(screenOf(at));
+        step(3);
+    }
+    void lift() {
+        world.input().pushUp(world.input().pointerPosition());
+        step(3);
+    }
+    bool reachable() const { return bone->get<BoxCollider>()->enabled(); }
+
+    World world;
+    GameId game_ = GameId::Hospital;
+    Node* overlay = nullptr;
+    BlacknesDragScript* drag = nullptr;
+    Node* throatThing = nullptr;
+    Node* bone = nullptr;
+};
+
+TEST(ThroatExam, TheFishBoneCanBeReachedOnlyWhileTheLightIsOnIt) {
+    ThroatScene s;
+    s.build(GameId::Hospital);
+    EXPECT_FALSE(s.reachable()) << "in the dark from the start";
+    s.pressOverlay();
+    EXPECT_TRUE(s.drag->isHoldingItem);
+    s.fingerTo(ThroatScene::kBone);
+    EXPECT_TRUE(s.reachable());
+    s.lift();
+    EXPECT_TRUE(s.reachable()) << "the light stays where the child left it";
+    EXPECT_EQ(s.overlay->localScale().x, 1) << "and its grown look goes";
+    s.pressOverlay();
+    s.fingerTo(ThroatScene::kBone + Vec3{-4, 0, 0});
+    EXPECT_FALSE(s.reachable());
+}
+
+TEST(ThroatExam, TheOverlayMovesInItsOwnLayerBelowTheLoweredTopLine) {
+    for (GameId g : {GameId::Hospital, GameId::Ear}) {
+        SCOPED_TRACE(contextName(g));
+        ThroatScene s;
+        s.build(g);
+        s.pressOverlay();
+        s.fingerTo({0, 10, 0});  // far above the top line
+        float lowered = g == GameId::Hospital ? 1.0f : 0.0f;
+        EXPECT_NEAR(s.overlay->position().y, 6 - lowered, 0.05f);
+        EXPECT_NEAR(s.world.camera().worldToScreen(s.overlay->position()).z, BlacknesDragScript::kDepth, 0.01f);
+        s.lift();
+    }
+}
+
+TEST(ThroatExam, AThroatThingWhoseChildHasNoColliderSaysSoAndTheGameGoesOn) {
+    log::Capture logs;
+    ThroatScene s;
+    s.build(GameId::Hospital, false);
+    s.pressOverlay();
+    s.fingerTo(ThroatScene::kBone);
+    s.lift();
+    EXPECT_TRUE(logs.contains("has no BoxCollider"));
+}
+
+}  // namespace
+}  // namespace tw::game
