@@ -175,7 +175,7 @@ def dark_overlay():
     """Darkness over the throat with one round hole of light (radius 170) in the middle of 1600 x 1200."""
     cx, cy, r = 800, 600, 170
     hole = (f"M0 0 H1600 V1200 H0 Z M{cx - r} {cy} A{r} {r} 0 1 0 {cx + r} {cy} A{r} {r} 0 1 0 {cx - r} {cy} Z")
-    body = path(hole, DARK, 0, ' fill-rule="evenodd" opacity="0.94"')
+    body = path(hole, DARK, 0, ' fill-rule="evenodd" opacity="0.88"')
     for k, op in enumerate((0.5, 0.3, 0.15)):
         body += circle(cx, cy, r + 6 + k * 10, "none", 14, f' opacity="{op}"', outline=DARK)
     body += circle(cx, cy, r, "none", 6, ' opacity="0.7"', outline=YELLOW)
