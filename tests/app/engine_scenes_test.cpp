@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/asset_library.h"
 #include "support/engine_scenes.h"
 
@@ -19,7 +23,12 @@ TEST(EngineTestScenes, StayOutOfTheGameAndFollowItsScenesWhenLayered) {
     AssetLibrary layered(AssetLibrary::defaultRoot(), {twtest::engineTestAssets()});
     const int n = game.sceneCount();
     ASSERT_GT(n, 0);
-    EXPECT_EQ(layered.sceneCount(), n + 5);
+    // Every test scene of the test build list, and nothing else, comes after the game's.
+    std::ifstream list(twtest::engineTestAssets() / "build.json");
+    const auto testScenes = nlohmann::json::parse(list).at("scenes");
+    EXPECT_EQ(layered.sceneCount(), n + int(testScenes.size()));
+    for (size_t i = 0; i < testScenes.size(); ++i)
+        EXPECT_EQ(layered.sceneName(n + int(i)), testScenes[i].get<std::string>()) << i;
     for (int i = 0; i < n; ++i) EXPECT_EQ(layered.sceneName(i), game.sceneName(i)) << i;
     EXPECT_EQ(layered.buildIndex("EngineTest"), n);
     EXPECT_EQ(layered.buildIndex("EngineSecond"), n + 1);
