@@ -56,6 +56,21 @@ struct HoldSceneSetup {
 };
 
 // An animator that knows the given states (one-second clips, nothing animated).
+// A drag-to-place tool that opens a mini-game's panel on each of its `targets` targets.
+inline HoldSceneSetup panelToolSetup(GameId game, int targets, std::vector<int> phaseQuests) {
+    HoldSceneSetup h;
+    h.game = game;
+    h.candidates = targets;
+    h.countMin = h.countMax = targets;
+    h.phaseQuests = std::move(phaseQuests);
+    h.configure = [](HoldItemOverItem& tool) {
+        tool.placement.justDragToAppropriatePlace = true;
+        tool.panels.opensPanel = true;
+        tool.panels.thisItemOpensMiniGame = true;
+    };
+    return h;
+}
+
 inline Animator& addAnimator(Node& n, std::initializer_list<const char*> states) {
     nlohmann::json list = nlohmann::json::object();
     for (const char* s : states) list[s] = {{"clip", {{"length", 1}, {"tracks", nlohmann::json::array()}}}};
@@ -195,6 +210,13 @@ public:
     // Puts the tool over a drawn target (or any node) and back on its shelf place.
     void moveOnto(const Node& n) { toolNode().setPosition(n.position()); }
     void moveHome() { toolNode().setPosition(kShelfPlace); }
+    // The child drops the tool on drawn target `t` (a panel tool opens its panel there); the tool goes home.
+    void dropOn(int t) {
+        drag().isHoldingItem = true;
+        moveOnto(*tool().targets.targetItems.at(size_t(t)).get());
+        step();
+        moveHome();
+    }
 
     std::string toolState() const { return state(toolNode()); }
     std::string patientState() const { return state(*patient); }

@@ -14,7 +14,6 @@ namespace {
 
 using holdtest::addAnimator;
 using holdtest::HoldScene;
-using holdtest::HoldSceneSetup;
 
 struct BoneSetup {
     GameId game = GameId::Hospital;
@@ -24,20 +23,6 @@ struct BoneSetup {
     bool partOfPhase = false;
     std::vector<int> phaseQuests = {1, 1};
 };
-
-HoldSceneSetup xrayTool(const BoneSetup& s) {
-    HoldSceneSetup h;
-    h.game = s.game;
-    h.candidates = s.targets;
-    h.countMin = h.countMax = s.targets;
-    h.phaseQuests = s.phaseQuests;
-    h.configure = [](HoldItemOverItem& tool) {
-        tool.placement.justDragToAppropriatePlace = true;
-        tool.panels.opensPanel = true;
-        tool.panels.thisItemOpensMiniGame = true;
-    };
-    return h;
-}
 
 // The hold-over scene's tool as the x-ray, and a puzzle panel beside it built in code: fragment k starts at
 // (kX[k], kPartY) below its slot at (kX[k], kSlotY), in the units of a board scaled as the canvas scales its
@@ -49,7 +34,8 @@ public:
     static constexpr float kSlotY = 300;
     static constexpr float kBoardScale = 0.01f;  // a board unit in world units
 
-    explicit BoneScene(BoneSetup s = {}) : HoldScene(xrayTool(s)), setup(s) {
+    explicit BoneScene(BoneSetup s = {})
+        : HoldScene(holdtest::panelToolSetup(s.game, s.targets, s.phaseQuests)), setup(s) {
         audio.addClip("shell/BoneMatchedSound", 60);
         buildPanel();
         tool().panels.itemPanel = panel;
@@ -67,10 +53,7 @@ public:
 
     // The child drops the x-ray on drawn target `t`, which opens the panel; its start sequence ends.
     void openOn(int t) {
-        drag().isHoldingItem = true;
-        moveOnto(*tool().targets.targetItems.at(size_t(t)).get());
-        step();
-        moveHome();
+        dropOn(t);
         wait(BonePuzzleManager::kStartWait + 0.02);
     }
     void close() {

@@ -26,17 +26,7 @@ struct StitchSetup {
 };
 
 inline HoldSceneSetup holdSetup(const StitchSetup& s) {
-    HoldSceneSetup h;
-    h.game = s.game;
-    h.candidates = s.targets;
-    h.countMin = h.countMax = s.targets;
-    h.phaseQuests = s.phaseQuests;
-    h.configure = [](HoldItemOverItem& tool) {
-        tool.placement.justDragToAppropriatePlace = true;
-        tool.panels.opensPanel = true;
-        tool.panels.thisItemOpensMiniGame = true;
-    };
-    return h;
+    return holdtest::panelToolSetup(s.game, s.targets, s.phaseQuests);
 }
 
 class StitchScene : public HoldScene {
@@ -61,11 +51,7 @@ public:
 
     // The child drops the needle tool on drawn target `t`, which opens the panel; its start sequence ends.
     void openOn(int t) {
-        Node* target = tool().targets.targetItems.at(size_t(t)).get();
-        drag().isHoldingItem = true;
-        moveOnto(*target);
-        step();
-        moveHome();
+        dropOn(t);
         step(int(NeedleControls::kStartWait / kStep) + 2);
     }
     // Touches the ends named "Collider<k><which>", one after another, as a needle passing through them would.
