@@ -1,6 +1,8 @@
 #pragma once
 // The x-ray viewer: a frame the child drags over the patient. The bone picture inside it is held still on
 // the patient, so the frame moves over the bones like a window (the frame clips the picture to itself).
+// The picture stands on the origin of the frame's grandparent (the tool row's parent); a child of bonesImage
+// placed off its centre lines the bones up with a patient who stands elsewhere. The frame is never scaled.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
