@@ -94,6 +94,20 @@ TEST(ThroatExam, TheFishBoneCanBeReachedOnlyWhileTheLightIsOnIt) {
     EXPECT_FALSE(s.reachable());
 }
 
+TEST(ThroatExam, APauseLetsGoOfTheOverlayAndDropsItsGrownLook) {
+    ThroatScene s;
+    s.build(GameId::Hospital);
+    s.pressOverlay();
+    s.fingerTo(ThroatScene::kBone);
+    EXPECT_NEAR(s.overlay->localScale().x, 1.3f, 1e-5f);
+    s.world.applicationPause(true);
+    s.world.applicationPause(false);
+    EXPECT_FALSE(s.drag->isHoldingItem);
+    EXPECT_EQ(s.overlay->localScale().x, 1);
+    s.step(3);
+    EXPECT_TRUE(s.reachable()) << "it stays where the finger left it";
+}
+
 TEST(ThroatExam, TheOverlayMovesInItsOwnLayerBelowTheLoweredTopLine) {
     for (GameId g : {GameId::Hospital, GameId::Ear}) {
         SCOPED_TRACE(contextName(g));
