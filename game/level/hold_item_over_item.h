@@ -78,6 +78,10 @@ public:
     void EnableMovementForAllItems();
     static constexpr float kPanelLockDelay = 0.4f;
 
+    // Finishes an unfinished target of this drag-to-place tool for a behaviour beside it (the dressing, once
+    // the patient is dressed), as placing it would; false when it is no target or already finished.
+    bool finishPlacedTarget(const Node& target);
+
     bool laidOutAlready() const { return setUpDone_; }
     int targetIndexOf(const Node* node) const;
 

@@ -154,8 +154,10 @@ void LevelManager::onPhaseFinished() {
         setActive(nextPhaseButton, true);
         return;
     }
-    // The whole treatment is done: the patient cheers and dresses again, and the room celebrates.
-    if (Animator* patient = characterAnimator.get(); patient && patient->hasState(kPatientHappy))
+    // The whole treatment is done and the room celebrates. A dressed patient keeps the look the dressing gave;
+    // one treated without a dressing cheers.
+    const bool dressed = levelStatics(world(), game()).allItemsDone;
+    if (Animator* patient = characterAnimator.get(); !dressed && patient && patient->hasState(kPatientHappy))
         patient->play(kPatientHappy);
     if (celebrationHolder) startCoroutine(celebrate(), "Celebrate");
 }

@@ -61,7 +61,7 @@ public:
     static constexpr size_t kMarkersNeeded = 4;
     static constexpr int kSingleToolMarker = 3;
     static constexpr const char* kDressingItem = "DressingItem";
-    static constexpr const char* kPatientHappy = "CharacterHappy";  // played when the last phase is finished
+    static constexpr const char* kPatientHappy = "CharacterHappy";  // the last phase finished, no dressing worn
     // The end of the treatment celebrates: a moment after the last phase's sparkle the celebration holder
     // (badge and confetti) is shown, plays this state and the fanfare.
     static constexpr double kCelebrationDelay = 0.4;
