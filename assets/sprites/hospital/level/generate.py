@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "shell"))
 
+import level_dressing  # noqa: E402
 import level_kit  # noqa: E402
 import level_spots  # noqa: E402
 import level_taping  # noqa: E402
@@ -88,5 +89,6 @@ if __name__ == "__main__":
     level_stitching.build()
     level_potion.build()
     level_xray.build()
+    level_dressing.build()
     remove_stale()
     manifest()
