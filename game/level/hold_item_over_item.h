@@ -63,6 +63,7 @@ public:
     bool CheckIfAllItemsAreFinished() const override;
     NodeRef* finishedMark() override;
     std::vector<NodeRef>* candidateTargets() override { return &targets.allTargetItems; }
+    const std::vector<NodeRef>* drawnTargets() const override { return &targets.targetItems; }
     bool swapsGraphics() const override { return visuals.swapItemGraphics && traits().graphicsSwap; }
     Node* activeGraphics() const override { return visuals.activeItemGraphicsHolder.get(); }
     Node* inactiveGraphics() const override { return visuals.inactiveItemGraphicsHoler.get(); }

@@ -244,6 +244,21 @@ void LevelManager::marksForPhase(const PhaseMarks& marks) {
     }
 }
 
+void LevelManager::clearTreatedTargets(const PhaseMarks& phase) {
+    std::set<const Node*> stillNeeded;
+    for (size_t k = 0; k < thisCharacterItemsIndices.size(); ++k)
+        if (ToolBehaviour* tool = laidOutTool(toolAtListPosition(int(k))); tool && !tool->CheckIfAllItemsAreFinished())
+            if (const auto* drawn = tool->drawnTargets())
+                for (const NodeRef& t : *drawn) stillNeeded.insert(t.get());
+    for (int i = 0; i < phase.tools; ++i) {
+        ToolBehaviour* tool = laidOutTool(toolAtListPosition(phase.firstListPosition + i));
+        if (!isHoldOver(tool) || !tool->CheckIfAllItemsAreFinished()) continue;
+        if (const auto* drawn = tool->drawnTargets())
+            for (const NodeRef& t : *drawn)
+                if (t && !stillNeeded.count(t.get())) t->setActive(false);
+    }
+}
+
 void LevelManager::NextPhaseClicked() {
     if (currentPhase < 0 || currentPhase > kLastPhase) return;
     if (currentPhase == kLastPhase) {
@@ -251,6 +266,7 @@ void LevelManager::NextPhaseClicked() {
         return;
     }
     const ForwardStep& step = kForwardSteps[size_t(currentPhase)];
+    clearTreatedTargets(kPhaseMarks[size_t(currentPhase)]);
     play(phasesAnimator, step.slide);
     playOnMarkers("ItemNotDone", kSharedMarks);
     marksForPhase(kPhaseMarks[size_t(currentPhase) + 1]);

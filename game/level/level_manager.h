@@ -150,6 +150,10 @@ protected:
     void playOnMarkers(const char* state, int count);
     // Gives marks 0.. to the tools at list positions first.. and shows each as done when its tool is.
     void marksForPhase(const PhaseMarks& marks);
+    // The child moves on from a finished phase: the patient loses what its hold-over tools left there (a
+    // stitched wound, a spot faded to its floor). A plaster stays on, and so does a target an unfinished tool
+    // still has to treat.
+    void clearTreatedTargets(const PhaseMarks& phase);
 
 private:
     struct Placement {

@@ -96,6 +96,7 @@ public:
     bool CheckIfAllItemsAreFinished() const override;
     NodeRef* finishedMark() override { return traits().doneMark ? &finishedUsingItemMarkHolder : nullptr; }
     std::vector<NodeRef>* candidateTargets() override { return &allTargetItems; }
+    const std::vector<NodeRef>* drawnTargets() const override { return &targetItems; }
     bool swapsGraphics() const override { return swapItemGraphics; }
     Node* activeGraphics() const override { return activeItemGraphicsHolder.get(); }
     Node* inactiveGraphics() const override { return inactiveItemGraphicsHoler.get(); }

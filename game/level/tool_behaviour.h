@@ -22,6 +22,8 @@ public:
     virtual NodeRef* finishedMark() { return nullptr; }
     // The candidate targets, destroyed with the tool when the patient does not need it.
     virtual std::vector<NodeRef>* candidateTargets() { return nullptr; }
+    // The targets this run drew at set-up; none before it, or for a kind that draws none.
+    virtual const std::vector<NodeRef>* drawnTargets() const { return nullptr; }
     // Graphics shown away from the shelf and at rest; swapped back when the tool is home again.
     virtual bool swapsGraphics() const { return false; }
     virtual Node* activeGraphics() const { return nullptr; }

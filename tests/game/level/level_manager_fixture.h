@@ -48,6 +48,7 @@ public:
     bool CheckIfAllItemsAreFinished() const override { return finished; }
     NodeRef* finishedMark() override { return &mark; }
     std::vector<NodeRef>* candidateTargets() override { return &targets; }
+    const std::vector<NodeRef>* drawnTargets() const override { return &targets; }  // draws them all
 };
 
 using Kind = ToolBehaviour::Kind;

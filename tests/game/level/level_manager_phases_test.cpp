@@ -139,6 +139,29 @@ TEST_F(LevelManagerTest, TheSharedMarksFollowThePhaseOnScreenAndShowFinishedTool
     EXPECT_EQ(stateOf(markers[1]), "ItemNotDone");
 }
 
+TEST_F(LevelManagerTest, MovingOnClearsWhatAFinishedPhasesHoldOverToolsLeftOnThePatient) {
+    SceneSetup setup;
+    setup.kinds[1] = Kind::Taping;  // list position 2
+    build(setup);
+    for (int i : {11, 0, 1}) tool(i)->finished = true;  // phase 1: list positions 0 to 2
+    // A later tool that treats one of the same spots keeps it on the patient.
+    tool(3)->targets.push_back(spots[0][1]);
+    manager->NextPhaseClicked();
+    EXPECT_FALSE(spots[11][0]->activeSelf());
+    EXPECT_FALSE(spots[11][1]->activeSelf());
+    EXPECT_FALSE(spots[0][0]->activeSelf());
+    EXPECT_TRUE(spots[0][1]->activeSelf()) << "an unfinished tool still needs it";
+    EXPECT_TRUE(spots[1][0]->activeSelf()) << "a plaster stays on";
+    EXPECT_TRUE(spots[2][0]->activeSelf()) << "the next phase's spots are untouched";
+
+    // Back and forward again over a phase whose tool is not finished clears nothing of it.
+    manager->PreviousPhaseClicked();
+    manager->NextPhaseClicked();
+    manager->NextPhaseClicked();
+    EXPECT_TRUE(spots[2][0]->activeSelf());
+    EXPECT_TRUE(spots[0][1]->activeSelf());
+}
+
 TEST_F(LevelManagerTest, ActivatePhaseShowsOnlyTheCurrentHolderAfterATenthOfASecond) {
     build();
     Node* phases[3];
