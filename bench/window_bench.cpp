@@ -2,10 +2,12 @@
 // max, how many over 33 ms; a frame is timed from its start to after its present, so with vsync it includes
 // the wait for the display), how many loop passes ran and drew, the longest pass, and the process's CPU (user +
 // system, all threads) over the measured span as a share of one core. Each run warms up first (splash waits,
-// first frames) and is then measured without input, so a static scene shows what its idle costs.
+// first frames) and is then measured without input, so a static scene shows what its idle costs; with --hold
+// a finger instead takes the treatment's sponge to its first spot and rubs it there for the whole span (the
+// usual play: every frame moves the tool and the spot's effects).
 //
 //   xvfb-run -a -s "-screen 0 1280x2400x24" build/release/bench/window_bench
-//       [--seconds S] [--warmup S] [--scenes A,B] [--sizes 720x1280,1080x1920] [--draw-every-frame]
+//       [--seconds S] [--warmup S] [--scenes A,B] [--sizes 720x1280,1080x1920] [--draw-every-frame] [--hold]
 //   SDL_RENDER_DRIVER=software or opengl picks SDL's renderer. "Splash" is the start of the game: after the
 //   warm-up it shows the hub. --draw-every-frame runs the loop without skipping unchanged frames, to compare.
 #include <SDL.h>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "app/coords.h"
 #include "app/runtime.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "game/level/hold_item_over_item.h"
 
 namespace {
 
@@ -61,6 +67,47 @@ struct Options {
     std::vector<std::string> scenes{"Splash", "HospitalMainScene", "HospitalCharacterSelect", "HospitalLevel"};
     std::vector<std::string> sizes{"720x1280", "1080x1920"};
     bool drawEveryFrame = false;
+    bool hold = false;
+};
+
+constexpr const char* kTool = "Canvas/Level/Shelf/Items/Sponge";
+
+// A finger on the treatment's sponge: down on it, half a second to its first spot, then small circles over
+// the spot, 1.5 a second. The spot's budget is made endless so that the rubbing never finishes it.
+class Rub {
+public:
+    bool start(tw::World& world) {
+        tw::Node* tool = world.findQuiet(kTool);
+        auto* hold = tool ? tool->get<tw::game::HoldItemOverItem>() : nullptr;
+        if (!hold || hold->targets.targetItems.empty() || !hold->targets.targetItems[0]) {
+            std::fprintf(stderr, "window_bench: no sponge with a spot at '%s' in '%s'\n", kTool,
+                         world.activeSceneName().c_str());
+            return false;
+        }
+        for (float& p : hold->targets.progressTimeByItem) p = 1e9f;
+        from_ = tw::nodeScreenPoint(*tool);
+        spot_ = tw::nodeScreenPoint(*hold->targets.targetItems[0]);
+        radius_ = 0.03f * float(world.camera().screenWidth());
+        world.input().pushDown(from_);
+        t0_ = std::chrono::steady_clock::now();
+        return true;
+    }
+    void move(tw::World& world) {
+        float t = std::chrono::duration<float>(std::chrono::steady_clock::now() - t0_).count();
+        tw::Vec2 at;
+        if (t < 0.5f) {
+            at = from_ + (spot_ - from_) * (t / 0.5f);
+        } else {
+            float a = (t - 0.5f) * 1.5f * 6.2831853f;
+            at = spot_ + tw::Vec2{std::cos(a), std::sin(a)} * radius_;
+        }
+        world.input().pushMove(at);
+    }
+
+private:
+    tw::Vec2 from_, spot_;
+    float radius_ = 0;
+    std::chrono::steady_clock::time_point t0_;
 };
 
 bool runOne(const Options& o, const std::string& scene, int w, int h) {
@@ -85,8 +132,14 @@ bool runOne(const Options& o, const std::string& scene, int w, int h) {
             drawn.reserve(8192);
             size_t passes = 0;
             double longest = 0;
+            Rub rub;
+            if (o.hold && !rub.start(runtime.world())) {
+                runtime.shutdown();
+                return false;
+            }
             loop.runSeconds = o.seconds;
             loop.onFrame = [&](const tw::WindowFrame& f) {
+                if (o.hold) rub.move(runtime.world());
                 ++passes;
                 longest = std::max(longest, f.seconds);
                 if (f.drew) drawn.push_back(f.seconds * 1000);
@@ -129,6 +182,8 @@ int main(int argc, char** argv) {
             o.sizes = split(argv[++i]);
         else if (a == "--draw-every-frame")
             o.drawEveryFrame = true;
+        else if (a == "--hold")
+            o.hold = true;
         else {
             std::fprintf(stderr, "window_bench: unknown argument '%s'\n", a.c_str());
             return 2;
@@ -139,8 +194,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* driver = std::getenv("SDL_RENDER_DRIVER");
-    std::printf("renderer %s, %s, %.0f s measured after %.0f s\n", driver ? driver : "(SDL's choice)",
-                o.drawEveryFrame ? "every frame drawn" : "unchanged frames skipped", o.seconds, o.warmup);
+    std::printf("renderer %s, %s%s, %.0f s measured after %.0f s\n", driver ? driver : "(SDL's choice)",
+                o.drawEveryFrame ? "every frame drawn" : "unchanged frames skipped",
+                o.hold ? ", the sponge rubbed over its spot" : "", o.seconds, o.warmup);
     std::printf("%-24s %-11s %-24s %7s %7s %7s %7s %7s %5s %8s %6s\n", "start", "size", "shown", "passes", "drawn",
                 "p50 ms", "p99 ms", "max ms", ">33", "pass ms", "cpu %");
     int failures = 0;
