@@ -106,8 +106,16 @@ std::filesystem::path Runtime::chooseDataDir() {
 bool Runtime::start() {
     if (started_) return true;
     if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string first = options_.startScene.empty() ? assets_->sceneName(0) : options_.startScene;
     if (options_.pixels) {
         backend_ = std::make_unique<SdlBackend>();
+        // The first scene's pictures are made while the window opens (about as long as the largest takes).
+        if (!options_.headless && options_.prepareAhead.value_or(true) && options_.loadStartScene) {
+            if (!first.empty() && assets_->buildIndex(first) >= 0) {
+                world_->camera().setScreenSize(options_.width, options_.height);
+                backend_->rasteriseEarly(*world_, first);
+            }
+        }
         BackendOptions b;
         b.headless = options_.headless;
         b.width = options_.width;
@@ -129,7 +137,6 @@ bool Runtime::start() {
 
     started_ = true;
     if (!options_.loadStartScene) return true;
-    std::string first = options_.startScene.empty() ? assets_->sceneName(0) : options_.startScene;
     if (first.empty()) {
         log::error("The build list names no scene; nothing to start");
         return false;

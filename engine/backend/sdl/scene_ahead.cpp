@@ -8,6 +8,23 @@
 
 namespace tw {
 
+std::unique_ptr<World> previewScene(World& world, const std::string& name, std::vector<WalkItem>& items,
+                                    DrawList& list) {
+    auto* assets = dynamic_cast<AssetLibrary*>(world.sceneSource());
+    if (!assets || assets != world.assets()) return nullptr;
+    auto preview = std::make_unique<World>();
+    preview->services().assets = assets;
+    preview->setSceneSource(assets);
+    preview->camera() = world.camera();
+    if (!assets->buildScenePreview(*preview, name)) return nullptr;
+    // What waking would do first: root canvases fit the screen.
+    for (auto& root : preview->roots())
+        for (Canvas* c : root->getAllInChildren<Canvas>()) c->fit();
+    walkScene(*preview, items);
+    buildDrawList(*preview, items, list);
+    return preview;
+}
+
 SceneAhead::SceneAhead() = default;
 SceneAhead::~SceneAhead() = default;
 
@@ -32,21 +49,7 @@ void SceneAhead::step(World& world, SdlRenderer& renderer, std::chrono::microsec
     if (!built_) {
         // Building is one slice of its own: the scene's file is read and its nodes made, nothing woken.
         built_ = true;
-        auto* assets = dynamic_cast<AssetLibrary*>(world.sceneSource());
-        if (!assets || assets != world.assets()) return;
-        preview_ = std::make_unique<World>();
-        preview_->services().assets = assets;
-        preview_->setSceneSource(assets);
-        preview_->camera() = world.camera();
-        if (!assets->buildScenePreview(*preview_, name_)) {
-            preview_.reset();  // the real load reports what is wrong
-            return;
-        }
-        // What waking would do first: root canvases fit the screen.
-        for (auto& root : preview_->roots())
-            for (Canvas* c : root->getAllInChildren<Canvas>()) c->fit();
-        walkScene(*preview_, items_);
-        buildDrawList(*preview_, items_, list_);
+        preview_ = previewScene(world, name_, items_, list_);
         return;
     }
     while (next_ < list_.commands.size()) {

@@ -16,6 +16,11 @@ namespace tw {
 class World;
 class SdlRenderer;
 
+// The named scene built without waking it into a world of its own, on the world's assets and camera, and its
+// first frame's draw list (which points into that world). Null when it cannot be built: the real load reports why.
+std::unique_ptr<World> previewScene(World& world, const std::string& name, std::vector<WalkItem>& items,
+                                    DrawList& list);
+
 class SceneAhead {
 public:
     SceneAhead();

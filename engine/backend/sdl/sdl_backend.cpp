@@ -10,13 +10,31 @@ namespace tw {
 
 SdlBackend::~SdlBackend() { shutdown(); }
 
-bool SdlBackend::init(const BackendOptions& o) {
-    shutdown();
+namespace {
+
+void oneHeap() {
 #ifdef __GLIBC__
     // One heap for every thread: a raster thread's own arena would keep the pixels it once held (17 MB more after
     // five scenes at 540 x 960), and the threads spend little time in the allocator.
     mallopt(M_ARENA_MAX, 1);
 #endif
+}
+
+}  // namespace
+
+void SdlBackend::rasteriseEarly(World& world, const std::string& scene) {
+    if (renderer_.opened()) return;
+    oneHeap();  // before the first raster thread
+    std::vector<WalkItem> items;
+    DrawList list;
+    std::unique_ptr<World> preview = previewScene(world, scene, items, list);
+    if (!preview) return;
+    renderer_.rasteriseEarly(world.assets(), list, world.camera().screenWidth(), world.camera().screenHeight());
+}
+
+bool SdlBackend::init(const BackendOptions& o) {
+    shutdown();
+    oneHeap();
     if (!window_.open(o)) return false;
     if (!renderer_.open(window_.window(), o.width, o.height, o.vsync)) {
         window_.close();

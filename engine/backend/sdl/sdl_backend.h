@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "engine/backend/sdl/scene_ahead.h"
 #include "engine/backend/sdl/sdl_renderer.h"
@@ -29,6 +30,9 @@ public:
 
     // False (after logging why) when no renderer can be had.
     bool init(const BackendOptions& options);
+    // Before init(): starts rasterising the pictures of the first frame of `scene` on the world's camera, on
+    // threads, so that they are made while the window opens.
+    void rasteriseEarly(World& world, const std::string& scene);
     void shutdown();
     bool initialised() const { return renderer_.opened(); }
 

@@ -126,6 +126,7 @@ bool SdlRenderer::open(SDL_Window* window, int width, int height, bool vsync) {
 }
 
 void SdlRenderer::close() {
+    if (!renderer_ && !surface_ && !ttfInit_) return;  // nothing open; what rasteriseEarly() started stays
     pngs_.finish();
     sprites_.releaseAll();
     texts_.releaseAll();
@@ -195,6 +196,7 @@ void SdlRenderer::draw(const DrawList& list) {
     commands_ = uint32_t(list.commands.size());
     sprites_.beginFrame(assets_);
     texts_.beginFrame(assets_);
+    sprites_.takeEarly(frame_);
     fetchAhead(list);
     // What lies under an opaque picture covering the whole screen is never seen: drawing starts from it.
     bool covered = false;
@@ -265,6 +267,20 @@ void SdlRenderer::fetchAhead(const DrawList& list) {
         sprites_.fetchAhead(assets_, c.asset, a.w, a.h, a.fx, a.fy);
     }
     sprites_.finishAhead(frame_);
+}
+
+void SdlRenderer::rasteriseEarly(AssetLibrary* assets, const DrawList& list, int w, int h) {
+    if (renderer_ || !assets) return;
+    // The screen's size for culling, as the first frame will have it.
+    outW_ = w, outH_ = h;
+    for (const DrawCommand& c : list.commands) {
+        if (c.kind != DrawKind::Sprite || c.asset == 0 || c.color.a <= 0 || !validSize(c.size) || c.clip ||
+            offscreen(c.center, c.size, c.rotation))
+            continue;
+        SpriteAsk a = spriteAsk(c);
+        sprites_.rasteriseEarly(assets, c.asset, a.w, a.h, a.fx, a.fy);
+    }
+    outW_ = outH_ = 0;
 }
 
 size_t SdlRenderer::coveredUpTo(const DrawList& list, bool& covered) {

@@ -51,6 +51,9 @@ public:
     // An SVG picture is rasterised on a worker thread; collectPrepared() caches what it finished.
     bool prepare(const DrawCommand& command) { return prepare(command, true); }
     size_t collectPrepared() { return sprites_.collect(frame_); }
+    // Before open(): starts rasterising the SVGs that a first frame of `list` on a w x h screen draws, so that
+    // they are made while the window opens; the first frame drawn takes them.
+    void rasteriseEarly(AssetLibrary* assets, const DrawList& list, int w, int h);
     size_t preparing() const { return sprites_.preparing(); }
     // The last drawn frame as a PNG: false when it cannot be read or the file cannot be made; the picture is
     // written in the background.

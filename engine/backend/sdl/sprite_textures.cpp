@@ -95,6 +95,8 @@ void SpriteTextures::dropTextures() {
 }
 
 void SpriteTextures::releaseAll() {
+    early_.cancel();
+    earlyPending_.clear();
     dropTextures();
     for (auto& s : sources_)
         if (s.png) SDL_FreeSurface(s.png);
@@ -286,12 +288,12 @@ SDL_Texture* SpriteTextures::upload(SDL_Surface* surface) {
     return tex;
 }
 
-bool SpriteTextures::take(RasterWorker::Done& d, uint64_t frame) {
+bool SpriteTextures::take(RasterWorker::Done& d, uint64_t frame, std::vector<std::pair<uint64_t, Key>>& from) {
     SurfacePtr surface(d.surface);
-    auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == d.tag; });
-    if (it == pending_.end()) return false;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.first == d.tag; });
+    if (it == from.end()) return false;
     Key k = it->second;
-    pending_.erase(it);
+    from.erase(it);
     // Drawn meanwhile, or broken: a failure is left for drawing to find and report.
     if (!surface || lru_.find(k)) return false;
     SDL_Texture* tex = upload(surface.get());
@@ -303,7 +305,7 @@ bool SpriteTextures::take(RasterWorker::Done& d, uint64_t frame) {
 
 size_t SpriteTextures::collect(uint64_t frame) {
     size_t made = 0;
-    for (RasterWorker::Done& d : worker_.collect()) made += take(d, frame) ? 1 : 0;
+    for (RasterWorker::Done& d : worker_.collect()) made += take(d, frame, pending_) ? 1 : 0;
     return made;
 }
 
@@ -344,9 +346,35 @@ void SpriteTextures::finishAhead(uint64_t frame) {
     while (waiting()) {
         std::vector<RasterWorker::Done> done = worker_.collectWaiting();
         if (done.empty()) break;  // nothing under way: cannot happen while a tag is pending
-        for (RasterWorker::Done& d : done) take(d, frame);
+        for (RasterWorker::Done& d : done) take(d, frame, pending_);
     }
     awaited_.clear();
+}
+
+
+void SpriteTextures::rasteriseEarly(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY) {
+    beginFrame(lib);
+    Source* src = source(lib, id);
+    if (!src || src->state != Source::State::Svg) return;
+    Key k{id, uint16_t(std::clamp(w, 1, maxW_)), uint16_t(std::clamp(h, 1, maxH_)),
+          uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+    for (auto& p : earlyPending_)
+        if (p.second == k) return;
+    uint64_t tag = nextTag_++;
+    earlyPending_.emplace_back(tag, k);
+    early_.submit({tag, src->svg, src->width, src->height, k.w, k.h, flipX, flipY});
+}
+
+void SpriteTextures::takeEarly(uint64_t frame) {
+    if (earlyPending_.empty() || !renderer_ || frame == 0) return;
+    // Started well before this frame: what is not finished yet this frame would have to make anyway.
+    while (!earlyPending_.empty()) {
+        std::vector<RasterWorker::Done> done = early_.collectWaiting();
+        if (done.empty()) break;
+        // Marked used by drawing only: one made for another screen size goes with the first trim.
+        for (RasterWorker::Done& d : done) take(d, frame - 1, earlyPending_);
+    }
+    earlyPending_.clear();
 }
 
 }  // namespace tw

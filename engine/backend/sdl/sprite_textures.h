@@ -58,6 +58,10 @@ public:
     // pictures are made side by side. finishAhead() waits for them and caches them, marked used at frame.
     void fetchAhead(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY);
     void finishAhead(uint64_t frame);
+    // Before there is a renderer (while the window opens): starts rasterising an SVG a first frame will draw at
+    // w x h on threads of its own. The first frame with a renderer waits for them and caches them (takeEarly).
+    void rasteriseEarly(AssetLibrary* lib, uint32_t id, int w, int h, bool flipX, bool flipY);
+    void takeEarly(uint64_t frame);
     size_t preparing() const { return pending_.size(); }
     void endFrame(uint64_t frame) { lru_.trim(budget_, frame); }
     void trimUnused(uint64_t frame) { lru_.trim(0, frame); }
@@ -91,7 +95,8 @@ private:
     static bool opaque(SDL_Surface* s);  // ARGB8888 with no alpha below full
     CachedTexture& make(AssetLibrary* lib, Source& src, const Key& k, uint64_t frame);  // rasterised and cached
     CachedTexture* standIn(const Key& k);
-    bool take(RasterWorker::Done& done, uint64_t frame);  // caches a finished job; false when not cached
+    // Caches a finished job of those in `from`; false when not cached.
+    bool take(RasterWorker::Done& done, uint64_t frame, std::vector<std::pair<uint64_t, Key>>& from);
     void reportOnce(uint32_t id, const std::string& what);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -104,6 +109,9 @@ private:
     std::vector<std::pair<uint64_t, Key>> pending_;  // the worker's jobs by tag
     std::vector<uint64_t> awaited_;                   // tags of fetchAhead()'s jobs
     std::vector<RasterWorker::Job> ahead_;            // fetchAhead()'s, not yet submitted
+    // rasteriseEarly()'s: apart from the rest, since opening the renderer drops what the cache holds.
+    RasterWorker early_;
+    std::vector<std::pair<uint64_t, Key>> earlyPending_;
     uint64_t nextTag_ = 1;
     std::vector<Source> sources_;  // by sprite id
     std::vector<uint8_t> reported_;

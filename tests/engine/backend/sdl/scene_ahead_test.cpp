@@ -129,3 +129,38 @@ TEST_F(SceneCaches, AheadOfNothingUsableNothingIsMadeAndTheRealLoadStillReports)
 }
 
 }  // namespace
+
+// The first scene's pictures made before the renderer opens (while a window would): its first frame finds them,
+// or, for a screen of another size than the one named, draws its own and lets the early one go.
+TEST_F(SceneCaches, PicturesMadeBeforeTheRendererOpensServeTheFirstFrameOfItsSize) {
+    struct Case {
+        const char* scene;
+        int width, height;
+        uint64_t rasterised;  // after the first frame, the early ones included
+    } cases[] = {
+        {"Blue", 540, 960, 1},
+        {"Blue", 270, 480, 2},
+        {"Broken", 540, 960, 0},  // nothing made early; the real load reports and draws nothing of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(c.width));
+        log::Capture logs;
+        SdlBackend early;
+        early.rasteriseEarly(world, c.scene);  // on the world's camera: 540 x 960
+        BackendOptions o;
+        o.headless = true;
+        o.width = c.width;
+        o.height = c.height;
+        ASSERT_TRUE(early.init(o));
+        world.camera().setScreenSize(c.width, c.height);
+        world.loadSceneNow(c.scene);
+        world.step(1.0 / 60);
+        early.render(world);
+        RenderStats s = early.stats();
+        EXPECT_EQ(s.spritesRasterised, c.rasterised);
+        EXPECT_EQ(s.spriteTextures, std::string(c.scene) == "Broken" ? 0u : 1u) << "only what the frame drew is kept";
+        early.shutdown();
+        world.camera().setScreenSize(540, 960);
+        world.loadSceneNow("Red");
+    }
+}
