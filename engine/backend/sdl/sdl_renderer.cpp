@@ -1,10 +1,13 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
@@ -81,6 +84,26 @@ bool spriteRects(const DrawCommand& c, bool fx, bool fy, int w, int h, SDL_Rect&
     return true;
 }
 
+// A GL renderer that SDL chose by itself, drawing on a GL that rasterises on the processor (Mesa's llvmpipe and the
+// like, as on a machine without a GPU driver): blending and filtering a full screen through it cost several times
+// what SDL's own software renderer spends, which also hands its frames to the window as they are. A renderer
+// the environment names is kept. `name` is the GL's own.
+bool softwareGl(SDL_Renderer* renderer, std::string& name) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info{};
+    if ((asked && *asked) || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (APIENTRY*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* gl = getString ? getString(GL_RENDERER) : nullptr;
+    if (!gl) return false;
+    name = reinterpret_cast<const char*>(gl);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
 int wrapPixels(const DrawCommand& c) { return c.wrap ? std::max(1, toPixels(c.size.x)) : 0; }
 TextTextures::Align textColumn(const DrawCommand& c) { return TextTextures::Align(int(c.align) % 3); }
 
@@ -101,6 +124,12 @@ bool SdlRenderer::open(SDL_Window* window, int width, int height, bool vsync) {
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (std::string gl; renderer_ && softwareGl(renderer_, gl)) {
+            log::info("The GL is a software rasteriser (", gl, "); SDL's software renderer draws instead, at a "
+                      "fraction of its cost (SDL_RENDER_DRIVER=opengl keeps the GL)");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer_) {
             log::warn("No accelerated renderer (", SDL_GetError(), "); drawing in software");
             renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
