@@ -28,12 +28,18 @@ void HoldItemOverItem::onTriggerEnter(BoxCollider& other) {
     int i = bookedIndexOf(&target);
     if (i < 0) return;
     target.setAsLastSibling();
+    if (prerequisiteRefuses(target)) return;
     targets.activeGameobject = NodeRef(&target);
 
     bool open = !targets.itemsDone[size_t(i)];
     if (open && placement.justDragToAppropriatePlace && panels.opensPanel) {
         openPanel();
         return;
+    }
+    if (open && placement.justDragToAppropriatePlace && timer.needsWaitTime && !waitRunning()) {
+        for (NodeRef& hint : hints.indicatorImagesObjects)
+            if (hint) hint->setActive(false);
+        startPlacedWait();
     }
     if (effects.itemParticlePlayWhenOverItem && open)
         if (ParticleSystem* p = toolParticles()) p->play();
@@ -51,6 +57,7 @@ void HoldItemOverItem::onTriggerStay(BoxCollider& other) {
     }
     int i = bookedIndexOf(&other.node());
     if (i < 0) return;
+    if (prerequisiteRefuses(other.node())) return;
     if (targets.itemsDone[size_t(i)]) return;
 
     bool finishedNow = false;

@@ -80,12 +80,15 @@ void HoldItemOverItem::describe(TypeBuilder<HoldItemOverItem>& t) {
         .field("itemDoneMark", &H::finishing, &HoldFinishing::itemDoneMark)
         .op("StopHoldingItem", &H::StopHoldingItem)
         .op("EnableMovementForAllItems", &H::EnableMovementForAllItems)
-        .op("SetItemAwake", &H::SetItemAwake);
+        .op("SetItemAwake", &H::SetItemAwake)
+        .op("WaitForItemToFinishWorking", &H::WaitForItemToFinishWorking);
     t.uses([](const H& h, std::vector<NameRef>& out) {
         const HoldVisuals& v = h.visuals;
         usesSounds(out, {"SmallParticle", "BigParticle", h.effects.soundName});
         usesStates(out, h.checkIcon(), {"CheckIconFinished", "CheckIconVisible", "CheckIconInvis"});
         usesStates(out, h.doneMark(), {"ItemDoneAnimation"});
+        if (h.placement.animateWhenJustDragIsTrue) usesStates(out, v.anim.get(), {"JustDragIsTrueAnimation"});
+        if (h.timer.needsToShowClockAnimation) usesSounds(out, {"SmallClockSound"});
         std::string idle = h.node().name() + "Idle";
         if (v.itemAnimatedWhenOverItem) usesStates(out, v.anim.get(), {idle, v.animationName});
         if (v.playAnimationWhenGrabbed) usesStates(out, v.anim.get(), {idle, v.grabbedAnimationName});
@@ -96,7 +99,7 @@ void HoldItemOverItem::describe(TypeBuilder<HoldItemOverItem>& t) {
         const HoldPrerequisites& p = h.prerequisites;
         if (p.itemNeedsToBeDoneBeforeThisOne && p.itemThatNeedToBeDone) {
             const HoldItemOverItem& before = *p.itemThatNeedToBeDone;
-            usesStates(out, before.visuals.anim.get(), {before.node().name() + "Idle"});
+            usesStates(out, before.visuals.anim.get(), {before.node().name() + "Idle", "ItemBlinking"});
         }
     });
 }
@@ -178,10 +181,15 @@ NodeRef* HoldItemOverItem::finishedMark() {
 // ---- set-up ------------------------------------------------------------------------------------------------
 
 void HoldItemOverItem::awake() {
-    if (traits().setupOnCreation) setUp();
+    // A panel's sub-items are not laid out by the level manager: they set themselves up.
+    if (traits().setupOnCreation || subItems.subItem) setUp();
+    if (subItems.subItem)
+        if (ItemDragScript* d = drag()) d->ItemDragAwake();
 }
 
 void HoldItemOverItem::start() {
+    started_ = true;
+    handOverDraw();
     // A tool starts on the shelf, so it shows its resting graphics.
     if (swapsGraphics()) {
         if (visuals.activeItemGraphicsHolder) visuals.activeItemGraphicsHolder->setActive(false);
@@ -216,7 +224,7 @@ void HoldItemOverItem::setUp() {
     targets.progressTimeByItem.clear();
     targets.itemsDone.clear();
 
-    bool spots = visuals.fadeout || visuals.scale;
+    prepareDependent();
     bool shortLists = false;
     TargetDraw draw{targets.allTargetItems, targets.targetItems, targets.targetIndices,
                     &hints.allIndicatorImagesObjectHolders, &hints.indicatorImagesObjects};
@@ -224,15 +232,7 @@ void HoldItemOverItem::setUp() {
         world(), draw, targets.targetItemsCountMin, targets.targetItemsCountMax,
         "HoldItemOverItem '" + node().path() + "'",
         [&](int k) {
-            if (size_t(k) < visuals.allFadeoutImages.size()) {
-                // Taken off the list even when the tool neither fades nor shrinks: what stays there is
-                // destroyed, and a drawn spot must keep its picture.
-                if (spots) visuals.fadeoutImages.push_back(visuals.allFadeoutImages[size_t(k)]);
-                visuals.allFadeoutImages.erase(visuals.allFadeoutImages.begin() + k);
-            } else if (spots) {
-                visuals.fadeoutImages.emplace_back();
-                shortLists = true;
-            }
+            takeSpotImage(k, shortLists);
             targets.progressTimeByItem.push_back(targets.progressTime);
             targets.itemsDone.push_back(false);
         },
@@ -246,6 +246,21 @@ void HoldItemOverItem::setUp() {
         if (img) world().destroy(&img->node());
     targets.allTargetItems.clear();
     visuals.allFadeoutImages.clear();
+    // Laid out after the first frame: the dependent takes the spots now.
+    if (started_) handOverDraw();
+}
+
+void HoldItemOverItem::takeSpotImage(int k, bool& shortLists) {
+    bool spots = visuals.fadeout || visuals.scale;
+    if (size_t(k) < visuals.allFadeoutImages.size()) {
+        // Taken off the list even when the tool neither fades nor shrinks: what stays there is destroyed, and a
+        // drawn spot must keep its picture.
+        if (spots) visuals.fadeoutImages.push_back(visuals.allFadeoutImages[size_t(k)]);
+        visuals.allFadeoutImages.erase(visuals.allFadeoutImages.begin() + k);
+    } else if (spots) {
+        visuals.fadeoutImages.emplace_back();
+        shortLists = true;
+    }
 }
 
 // ---- grab and let go -------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 namespace tw {
 class Animator;
+class CanvasGroup;
 class Image;
 class ParticleSystem;
 }  // namespace tw
@@ -82,6 +83,17 @@ public:
     // Finishes an unfinished target of this drag-to-place tool for a behaviour beside it (the dressing, once
     // the patient is dressed), as placing it would; false when it is no target or already finished.
     bool finishPlacedTarget(const Node& target);
+    // Timed tools (hold_item_timer.cpp). Placing a drag-to-place tool that needs a wait: the tool stays on its
+    // spot (or in the hand with its working animation), the other tools lock after 0.4 s and the wait runs.
+    void startPlacedWait();
+    // Runs the timed sequence: the wait, the optional clock, then the finishing and unlocking. One at a time.
+    void WaitForItemToFinishWorking(float time);
+    bool waitRunning() const { return waitStage_ != WaitStage::None; }
+    static constexpr float kWaitLockDelay = 0.4f;
+    static constexpr double kLastSpotPause = 0.7;  // the finished tool lingers before the tools unlock
+
+    // Prerequisites (hold_item_prerequisites.cpp): whether the tool this one waits for finished the spot.
+    bool CheckIfNeededItemIsFinishedForCurrentObject(const Node* item) const;
 
     bool laidOutAlready() const { return setUpDone_; }
     int targetIndexOf(const Node* node) const;
@@ -89,6 +101,8 @@ public:
     // Hooks.
     void awake() override;
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
     bool onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void onApplicationPause(bool paused) override;
@@ -132,6 +146,31 @@ private:
     void setMovementForAllItems(bool on);
 
     bool drawsOwnTargets() const;  // a tool that waits for another receives its targets instead
+    // Moves candidate spot image k to the drawn ones (set-up and the hand-over share it).
+    void takeSpotImage(int k, bool& shortLists);
+
+    // The timed sequence in stages, so a tool switched off mid-way can finish the rest at once.
+    enum class WaitStage { None, Waiting, Clock, Lingering };
+    Task WaitForItemToFinish(float time);
+    void markWaitedTarget();
+    bool finishWaitedWork();  // true when the tool is finished now
+    void releaseAfterWait();
+    CanvasGroup* waitGraphics() const;  // faded while the tool waits invisibly
+
+    // Prerequisites.
+    void prepareDependent();
+    void handOverDraw();  // on the first frame, once the draw is made: the dependent takes the same spots
+    void takeDraw(const std::vector<int>& positions, const std::string& from);
+    // The contact gate of a dependent tool: true (and the prerequisite blinks) while that spot is not done.
+    bool prerequisiteRefuses(const Node& target);
+    // A sub-item shown again with its work done shows its done mark at once.
+    void restoreDoneMark();
+
+    WaitStage waitStage_ = WaitStage::None;
+    int waitedIndex_ = -1;        // the spot the running wait works on
+    bool countedByWait_ = false;  // a wait run again on the finished tool (a popup entry) does not count it twice
+    bool started_ = false;
+    bool handedOver_ = false;
 
     bool setUpDone_ = false;
     bool held_ = false;  // between an accepted press and letting go

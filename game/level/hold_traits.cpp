@@ -24,6 +24,7 @@ constexpr HoldTraits kHospital{
     .finishLetsGo = true,
     .doneMark = T::DoneMark::MarkHolder,
     .subItemCheckMark = true,
+    .subItemRestoresDoneMark = true,
     .finishedParentCounts = true,
     .waterInMouthOnCount = false,
     .targetsDrawnForTool = nullptr,
@@ -32,6 +33,7 @@ constexpr HoldTraits kHospital{
 constexpr HoldTraits dentistLike(bool ear) {
     HoldTraits t = kHospital;
     t.hintPanel = false;
+    t.subItemRestoresDoneMark = false;
     t.grabRefusesFinished = false;
     t.idleKeptInNormalIdle = true;
     t.idleKeptWhileGrabbed = ear;
@@ -56,6 +58,7 @@ constexpr HoldTraits handLike(bool foot) {
     t.finishLetsGo = foot;
     t.doneMark = foot ? T::DoneMark::ItemDoneMark : T::DoneMark::None;
     t.subItemCheckMark = false;
+    t.subItemRestoresDoneMark = false;
     t.finishedParentCounts = false;
     return t;
 }

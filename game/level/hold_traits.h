@@ -26,6 +26,7 @@ struct HoldTraits {
     bool finishLetsGo;            // the finished sequence makes the child let go
     DoneMark doneMark;
     bool subItemCheckMark;      // the last sub-item of a panel shows the check mark on the panel's "Button"
+    bool subItemRestoresDoneMark;  // a finished sub-item shown again shows its done mark at once
     bool finishedParentCounts;  // a parent tool finished by its sub-items is counted for the phase
     bool waterInMouthOnCount;   // a counted tool also starts the water in the patient's mouth
     // Ear: every tool draws its own targets except the one of this name, whose are drawn for it; elsewhere

@@ -159,6 +159,7 @@ void LevelManager::onPhaseFinished() {
     const bool dressed = levelStatics(world(), game()).allItemsDone;
     if (Animator* patient = characterAnimator.get(); !dressed && patient && patient->hasState(kPatientHappy))
         patient->play(kPatientHappy);
+    levelStatics(world(), game()).allItemsDone = true;  // the tools leave the cheering patient be
     if (celebrationHolder) startCoroutine(celebrate(), "Celebrate");
 }
 

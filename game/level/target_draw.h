@@ -29,4 +29,10 @@ struct TargetDraw {
 int drawTargets(World& world, TargetDraw draw, int countMin, int countMax, const std::string& who,
                 const std::function<void(int k)>& eachDraw = {}, bool* shortLists = nullptr);
 
+// Takes the targets another tool drew, replaying its candidate positions against these (parallel) candidate
+// lists, so that index j names the same spot in both tools. A position beyond the candidates is logged and
+// skipped. Returns how many were taken.
+int replayDraw(TargetDraw draw, const std::vector<int>& positions, const std::string& who,
+               const std::function<void(int k)>& eachDraw = {}, bool* shortLists = nullptr);
+
 }  // namespace tw::game
