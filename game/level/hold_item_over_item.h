@@ -160,7 +160,7 @@ private:
     // Prerequisites.
     void prepareDependent();
     void handOverDraw();  // on the first frame, once the draw is made: the dependent takes the same spots
-    void takeDraw(const std::vector<int>& positions, const std::string& from);
+    void takeDraw(const std::vector<int>& positions, const HoldItemOverItem& source);
     // The contact gate of a dependent tool: true (and the prerequisite blinks) while that spot is not done.
     bool prerequisiteRefuses(const Node& target);
     // A sub-item shown again with its work done shows its done mark at once.

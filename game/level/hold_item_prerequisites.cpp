@@ -40,17 +40,18 @@ void HoldItemOverItem::handOverDraw() {
         std::vector<int> firstTwo(before->targets.targetIndices.begin(),
                                   before->targets.targetIndices.begin() +
                                       std::min<std::ptrdiff_t>(2, std::ptrdiff_t(before->targets.targetIndices.size())));
-        takeDraw(firstTwo, before->node().path());
+        takeDraw(firstTwo, *before);
         return;
     }
     if (!setUpDone_ || !prerequisites.itemDependsOnThisItem) return;
     HoldItemOverItem* after = prerequisites.itemThatDependsOnThisItem.get();
     if (!after) return;
     handedOver_ = true;
-    after->takeDraw(targets.targetIndices, node().path());
+    after->takeDraw(targets.targetIndices, *this);
 }
 
-void HoldItemOverItem::takeDraw(const std::vector<int>& positions, const std::string& from) {
+void HoldItemOverItem::takeDraw(const std::vector<int>& positions, const HoldItemOverItem& source) {
+    const std::string from = source.node().path();
     if (!targets.targetItems.empty()) {
         log::warn("HoldItemOverItem '", node().path(), "': already has its spots; those of '", from, "' are not taken");
         return;
@@ -68,8 +69,9 @@ void HoldItemOverItem::takeDraw(const std::vector<int>& positions, const std::st
         &shortLists);
     if (shortLists)
         log::error("HoldItemOverItem '", node().path(), "': hint or spot image lists are shorter than the targets");
+    // Candidates the two tools share and the other still treats stay (the ear game's tool takes only two).
     for (NodeRef& left : targets.allTargetItems)
-        if (left) world().destroy(left.get());
+        if (left && source.targetIndexOf(left.get()) < 0) world().destroy(left.get());
     targets.allTargetItems.clear();
 }
 
