@@ -40,6 +40,7 @@ void HoldItemOverItem::onTriggerEnter(BoxCollider& other) {
         for (NodeRef& hint : hints.indicatorImagesObjects)
             if (hint) hint->setActive(false);
         startPlacedWait();
+        playOnTargetSound();
     }
     if (effects.itemParticlePlayWhenOverItem && open)
         if (ParticleSystem* p = toolParticles()) p->play();

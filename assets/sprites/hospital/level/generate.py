@@ -20,6 +20,7 @@ import level_potion  # noqa: E402
 import level_stitching  # noqa: E402
 import level_tools  # noqa: E402
 import level_ui  # noqa: E402
+import level_timed  # noqa: E402
 import level_xray  # noqa: E402
 
 INTRO = """# Hospital treatment room art
@@ -27,7 +28,7 @@ INTRO = """# Hospital treatment room art
 Sprite name = path below `assets/sprites` without `.svg`. Sizes are reference pixels (canvas 1080 x 1920);
 each SVG's own width/height is that size. Palette, outline `#2b2d42` and style follow `shell/MANIFEST.md`.
 All of it is written by `python3 assets/sprites/hospital/level/generate.py` (level_tools.py, level_spots.py,
-level_ui.py, level_taping.py, level_stitching.py, level_potion.py, level_xray.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
+level_ui.py, level_taping.py, level_stitching.py, level_potion.py, level_xray.py, level_timed.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
 written by the generator too.
 
 Only shapes the game's rasteriser draws are used (paths, basic shapes, fills, strokes, opacity, gradients,
@@ -87,6 +88,7 @@ if __name__ == "__main__":
     level_ui.build()
     level_taping.build()
     level_stitching.build()
+    level_timed.build()
     level_potion.build()
     level_xray.build()
     level_dressing.build()
