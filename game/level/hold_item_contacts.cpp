@@ -178,6 +178,7 @@ void HoldItemOverItem::countTool() {
     }
     // The level manager adds the task and, on a finished phase, plays the success and offers the next phase.
     lm->completeToolTask();
+    if (tr.waterInMouthOnCount && !subItems.subItem) lm->ActivateWaterInMouth();
 }
 
 bool HoldItemOverItem::CheckIfAllSubitemsAreDone() {

@@ -1,6 +1,8 @@
 // Timed tools: a tool put on its spot works there on its own for a while (a thermometer, an ice pack), with an
 // optional clock after it, while every other tool is locked. The sequence runs in stages so that a tool
 // switched off half-way (its phase or panel hidden) still finishes its spot, counts once and unlocks the tools.
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -23,19 +25,45 @@ struct TimedTraits {
     bool spotSwitchOff;      // the waited spot's picture is switched off after the wait
     bool graphicsOnChild;    // the tool fades its child "AnimationHolder" rather than itself
     bool companionHide;      // the companion hides at the end of the wait
+    bool waterAfterCount;    // a counted tool starts the water in the patient's mouth
+    const char* zoomTool;    // the tool of this name zooms onto the ear instead of waiting plainly
 };
 
-constexpr TimedTraits kHospital{
-    .happyAtThirdPhase = true, .spotSwitchOff = true, .graphicsOnChild = false, .companionHide = true};
-constexpr TimedTraits kDentistEar{
-    .happyAtThirdPhase = false, .spotSwitchOff = true, .graphicsOnChild = false, .companionHide = true};
-constexpr TimedTraits kHandFoot{
-    .happyAtThirdPhase = false, .spotSwitchOff = false, .graphicsOnChild = true, .companionHide = false};
+constexpr TimedTraits kHospital{.happyAtThirdPhase = true,
+                                .spotSwitchOff = true,
+                                .graphicsOnChild = false,
+                                .companionHide = true,
+                                .waterAfterCount = false,
+                                .zoomTool = nullptr};
+constexpr TimedTraits kDentist{.happyAtThirdPhase = false,
+                               .spotSwitchOff = true,
+                               .graphicsOnChild = false,
+                               .companionHide = true,
+                               .waterAfterCount = true,
+                               .zoomTool = nullptr};
+constexpr TimedTraits kEar = [] {
+    TimedTraits t = kDentist;
+    t.waterAfterCount = false;
+    t.zoomTool = "Item2";
+    return t;
+}();
+constexpr TimedTraits kHandFoot{.happyAtThirdPhase = false,
+                                .spotSwitchOff = false,
+                                .graphicsOnChild = true,
+                                .companionHide = false,
+                                .waterAfterCount = false,
+                                .zoomTool = nullptr};
+
+constexpr double kZoomInSeconds = 0.2;
+constexpr double kZoomOutEarly = 0.7;  // the zoom back starts this long before the wait's end
+constexpr double kZoomOutSeconds = 0.5;
+
+Animator* animatorOf(Node* n) { return n ? n->get<Animator>() : nullptr; }
 
 const TimedTraits& timedTraits(GameId game) {
     static constexpr PerGame<TimedTraits> table{{GameId::Hospital, kHospital},
-                                                {GameId::Dentist, kDentistEar},
-                                                {GameId::Ear, kDentistEar},
+                                                {GameId::Dentist, kDentist},
+                                                {GameId::Ear, kEar},
                                                 {GameId::Hand, kHandFoot},
                                                 {GameId::Foot, kHandFoot}};
     return table[game];
@@ -83,8 +111,22 @@ void HoldItemOverItem::WaitForItemToFinishWorking(float time) {
 Task HoldItemOverItem::WaitForItemToFinish(float time) {
     if (hints.buttonsHolder) hints.buttonsHolder->setActive(false);
     if (traits().hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(true);
-    if (time > 0) co_await wait(time);
-    else co_await nextFrame();
+    const char* zoom = timedTraits(game()).zoomTool;
+    LevelManager* lm = levelManager();
+    if (zoom && node().name() == zoom && lm) {
+        // The ear tool's wait is a look into the ear and back out.
+        if (Animator* a = animatorOf(lm->characterHolder.get())) a->play("CharacterZoomAnimation");
+        co_await wait(kZoomInSeconds);
+        if ((lm = levelManager())) lm->PlayEarZoomAnimation();
+        co_await wait(std::max(0.0, double(time) - kZoomOutEarly));
+        Node* injuries = (lm = levelManager()) ? lm->injuriesHolderNode() : nullptr;
+        if (Animator* a = animatorOf(injuries ? injuries->parent() : nullptr)) a->play("InjuriesZoomAnimation");
+        co_await wait(kZoomOutSeconds);
+    } else if (time > 0) {
+        co_await wait(time);
+    } else {
+        co_await nextFrame();
+    }
     markWaitedTarget();
 
     if (timer.needsToShowClockAnimation) {
@@ -131,6 +173,7 @@ bool HoldItemOverItem::finishWaitedWork() {
         if (Animator* mark = doneMark()) mark->play("ItemDoneAnimation");
         if (LevelManager* lm = levelManager()) {
             bool phaseDone = lm->completeToolTask();
+            if (tt.waterAfterCount) lm->ActivateWaterInMouth();
             int phase = lm->currentPhase;
             if (phaseDone && tt.happyAtThirdPhase && phase == 2 && phase < int(lm->phaseQuests.size()) - 1) {
                 playPatient(LevelManager::kPatientHappy);

@@ -131,6 +131,11 @@ public:
     virtual void ToggleTurnHandButton();
     // The ear game's manager turns to the camera once the last phase is done; the others have no camera step.
     virtual void CameraButtonPhaseClicked() {}
+    // Steps the tools ask of the dentist's and the ear game's managers (the water, the ear's zoom and the node
+    // of the injuries it zooms back to); the others have none.
+    virtual void ActivateWaterInMouth() {}
+    virtual void PlayEarZoomAnimation() {}
+    virtual Node* injuriesHolderNode() const { return nullptr; }
     // Waits a moment, then shows the current phase's holder and hides the others.
     Task ActivatePhase();
 

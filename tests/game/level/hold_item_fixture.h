@@ -36,6 +36,14 @@ class TestLevelManager final : public LevelManager {
 public:
     static void describe(TypeBuilder<TestLevelManager>& t) { t.base<LevelManager>(); }
 
+    // The dentist's and ear game's steps, counted.
+    int waterStarts = 0;
+    int earZooms = 0;
+    NodeRef injuries;
+    void ActivateWaterInMouth() override { ++waterStarts; }
+    void PlayEarZoomAnimation() override { ++earZooms; }
+    Node* injuriesHolderNode() const override { return injuries.get(); }
+
 protected:
     bool createLevel() override { return true; }
 };

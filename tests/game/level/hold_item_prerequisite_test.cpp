@@ -20,7 +20,7 @@ struct DependentParts {
 class PairScene : private DependentParts, public HoldScene {
 public:
     explicit PairScene(GameId game = GameId::Hospital, int spots = 3, int drawn = 2, std::string afterName = "Ointment")
-        : DependentParts{std::move(afterName)},
+        : DependentParts{std::move(afterName), nullptr, {}},
           HoldScene({.game = game,
                      .candidates = spots,
                      .countMin = drawn,
@@ -195,7 +195,9 @@ TEST(HoldItemSubItem, SetsItselfUpAndShowsItsDoneMarkWhenThePanelIsShownAgain) {
         mark.get<Animator>()->play("ItemNotDone");
         panel.setActive(true);
         EXPECT_EQ(s.state(mark), c.restores ? "ItemDoneAnimation" : "ItemNotDone");
-        if (c.restores) EXPECT_GE(mark.get<Animator>()->normalizedTime(), 1.0f) << "shown at its last frame";
+        if (c.restores) {
+            EXPECT_GE(mark.get<Animator>()->normalizedTime(), 1.0f) << "shown at its last frame";
+        }
     }
 }
 

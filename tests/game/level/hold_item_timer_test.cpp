@@ -156,8 +156,12 @@ TEST(HoldItemTimed, PauseDuringTheWaitNeitherLosesNorDoublesTheCountAndFreesTheT
         Vec3 placedAt = s.drawn()[0]->position();
         s.place();
         EXPECT_EQ(s.drag().isHoldingItem, c.animate);
-        if (c.animate) EXPECT_EQ(s.state(*s.look), "JustDragIsTrueAnimation");
-        if (c.invisible) EXPECT_FLOAT_EQ(s.alpha(s.toolNode()), 0);
+        if (c.animate) {
+            EXPECT_EQ(s.state(*s.look), "JustDragIsTrueAnimation");
+        }
+        if (c.invisible) {
+            EXPECT_FLOAT_EQ(s.alpha(s.toolNode()), 0);
+        }
         s.step(frames(1));
         ASSERT_TRUE(s.locked());
 
@@ -266,6 +270,43 @@ TEST(HoldItemTimed, HandAndFootFadeTheToolsPictureAndKeepTheSpotImage) {
         EXPECT_FLOAT_EQ(s.alpha(hand ? picture : s.toolNode()), 1);
         EXPECT_EQ(s.drawn()[0]->childNamed("AnimationHolder")->get<Image>()->enabled(), hand);
         EXPECT_EQ(s.patientState(), hand ? "Idle" : "CharacterIdle");
+    }
+}
+
+TEST(HoldItemTimed, DentistStartsTheWaterWhenTheToolIsCounted) {
+    for (GameId g : {GameId::Hospital, GameId::Dentist, GameId::Ear}) {
+        SCOPED_TRACE(std::string(contextName(g)));
+        TimedScene s({.clock = false, .game = g});
+        s.place();
+        s.step(frames(2.1));
+        ASSERT_EQ(s.counted(), 1);
+        EXPECT_EQ(s.level().waterStarts, g == GameId::Dentist ? 1 : 0);
+    }
+}
+
+TEST(HoldItemTimed, EarItem2ZoomsIntoTheEarAndBackInsteadOfWaiting) {
+    for (const char* name : {"Item2", "Item3"}) {
+        SCOPED_TRACE(name);
+        TimedScene s({.waitTime = 2, .clock = false, .game = GameId::Ear});
+        s.toolNode().setName(name);
+        Node& character = s.world.createNode("CharacterHolder");
+        addAnimator(character, {"Neutral", "CharacterZoomAnimation"});
+        s.level().characterHolder = &character;
+        Node& zoomBack = s.world.createNode("InjuriesZoom");
+        addAnimator(zoomBack, {"Neutral", "InjuriesZoomAnimation"});
+        s.level().injuries = &s.world.createNode("Injuries", &zoomBack);
+        bool zooms = std::string(name) == "Item2";
+
+        s.place();
+        EXPECT_EQ(s.state(character), zooms ? "CharacterZoomAnimation" : "Neutral");
+        s.step(frames(0.3));
+        EXPECT_EQ(s.level().earZooms, zooms ? 1 : 0);
+        s.step(frames(1.3));  // 1.6 s: the zoom back started 0.5 s before the wait's end
+        EXPECT_EQ(s.state(zoomBack), zooms ? "InjuriesZoomAnimation" : "Neutral");
+        s.step(frames(0.3));
+        EXPECT_FALSE(s.tool().targets.itemsDone[0]) << "the zoom takes as long as the wait";
+        s.step(frames(0.2));
+        EXPECT_TRUE(s.tool().targets.itemsDone[0]);
     }
 }
 
