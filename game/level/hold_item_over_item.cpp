@@ -197,6 +197,8 @@ void HoldItemOverItem::start() {
     }
 }
 
+void HoldItemOverItem::onDisable() { finishWaitWhenSwitchedOff(); }
+
 void HoldItemOverItem::SetItemAwake() {
     if (traits().setupOnCreation) {
         log::warn("HoldItemOverItem '", node().path(), "': this game's tools draw their targets on creation");

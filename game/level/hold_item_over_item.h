@@ -155,6 +155,7 @@ private:
     void markWaitedTarget();
     bool finishWaitedWork();  // true when the tool is finished now
     void releaseAfterWait();
+    void finishWaitWhenSwitchedOff();
     CanvasGroup* waitGraphics() const;  // faded while the tool waits invisibly
 
     // Prerequisites.

@@ -211,7 +211,7 @@ void HoldItemOverItem::releaseAfterWait() {
     EnableMovementForAllItems();
 }
 
-void HoldItemOverItem::onDisable() {
+void HoldItemOverItem::finishWaitWhenSwitchedOff() {
     // Switched off mid-wait (its phase or panel hidden): the rest is done at once, or the spot would stay open
     // and the tools locked. A tool destroyed with its scene (still active) is left be.
     if (!waitRunning() || node().activeInHierarchy()) return;
