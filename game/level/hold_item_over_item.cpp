@@ -227,20 +227,10 @@ void HoldItemOverItem::setUp() {
     targets.itemsDone.clear();
 
     prepareDependent();
-    bool shortLists = false;
-    TargetDraw draw{targets.allTargetItems, targets.targetItems, targets.targetIndices,
-                    &hints.allIndicatorImagesObjectHolders, &hints.indicatorImagesObjects};
-    drawTargets(
-        world(), draw, targets.targetItemsCountMin, targets.targetItemsCountMax,
-        "HoldItemOverItem '" + node().path() + "'",
-        [&](int k) {
-            takeSpotImage(k, shortLists);
-            targets.progressTimeByItem.push_back(targets.progressTime);
-            targets.itemsDone.push_back(false);
-        },
-        &shortLists);
-    if (shortLists)
-        log::error("HoldItemOverItem '", node().path(), "': hint or spot image lists are shorter than the targets");
+    std::string who = "HoldItemOverItem '" + node().path() + "'";
+    bookTargets([&](TargetDraw draw, const std::function<void(int)>& each, bool* shortLists) {
+        drawTargets(world(), draw, targets.targetItemsCountMin, targets.targetItemsCountMax, who, each, shortLists);
+    });
 
     for (NodeRef& left : targets.allTargetItems)
         if (left) world().destroy(left.get());
@@ -250,6 +240,22 @@ void HoldItemOverItem::setUp() {
     visuals.allFadeoutImages.clear();
     // Laid out after the first frame: the dependent takes the spots now.
     if (started_) handOverDraw();
+}
+
+void HoldItemOverItem::bookTargets(const TargetTaker& take) {
+    bool shortLists = false;
+    TargetDraw draw{targets.allTargetItems, targets.targetItems, targets.targetIndices,
+                    &hints.allIndicatorImagesObjectHolders, &hints.indicatorImagesObjects};
+    take(
+        draw,
+        [&](int k) {
+            takeSpotImage(k, shortLists);
+            targets.progressTimeByItem.push_back(targets.progressTime);
+            targets.itemsDone.push_back(false);
+        },
+        &shortLists);
+    if (shortLists)
+        log::error("HoldItemOverItem '", node().path(), "': hint or spot image lists are shorter than the targets");
 }
 
 void HoldItemOverItem::takeSpotImage(int k, bool& shortLists) {

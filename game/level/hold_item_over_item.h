@@ -5,6 +5,7 @@
 // A finished tool plays its done mark and counts itself for the current phase of the level manager.
 //
 // Fields keep their scene names, misspellings included, grouped by concern in hold_options.h.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace tw::game {
 
 class CompleteToolTarget;
 class HintBar;
+struct TargetDraw;
 class ItemDragScript;
 class LevelManager;
 
@@ -146,7 +148,11 @@ private:
     void setMovementForAllItems(bool on);
 
     bool drawsOwnTargets() const;  // a tool that waits for another receives its targets instead
-    // Moves candidate spot image k to the drawn ones (set-up and the hand-over share it).
+    // Takes targets from the candidates with `take` (a draw, or a replay of another tool's draw), booking each
+    // taken target's spot image, progress and done flag.
+    using TargetTaker = std::function<void(TargetDraw, const std::function<void(int)>&, bool*)>;
+    void bookTargets(const TargetTaker& take);
+    // Moves candidate spot image k to the drawn ones.
     void takeSpotImage(int k, bool& shortLists);
 
     // The timed sequence in stages, so a tool switched off mid-way can finish the rest at once.

@@ -56,19 +56,10 @@ void HoldItemOverItem::takeDraw(const std::vector<int>& positions, const HoldIte
         log::warn("HoldItemOverItem '", node().path(), "': already has its spots; those of '", from, "' are not taken");
         return;
     }
-    bool shortLists = false;
-    TargetDraw draw{targets.allTargetItems, targets.targetItems, targets.targetIndices,
-                    &hints.allIndicatorImagesObjectHolders, &hints.indicatorImagesObjects};
-    replayDraw(
-        draw, positions, "HoldItemOverItem '" + node().path() + "' taking the spots of '" + from + "'",
-        [&](int k) {
-            takeSpotImage(k, shortLists);
-            targets.progressTimeByItem.push_back(targets.progressTime);
-            targets.itemsDone.push_back(false);
-        },
-        &shortLists);
-    if (shortLists)
-        log::error("HoldItemOverItem '", node().path(), "': hint or spot image lists are shorter than the targets");
+    std::string who = "HoldItemOverItem '" + node().path() + "' taking the spots of '" + from + "'";
+    bookTargets([&](TargetDraw draw, const std::function<void(int)>& each, bool* shortLists) {
+        replayDraw(draw, positions, who, each, shortLists);
+    });
     // Candidates the two tools share and the other still treats stay (the ear game's tool takes only two).
     for (NodeRef& left : targets.allTargetItems)
         if (left && source.targetIndexOf(left.get()) < 0) world().destroy(left.get());
