@@ -17,7 +17,8 @@ namespace tw::game {
 namespace {
 
 const LevelSelectTraits kHospital{true, false, 5, 0, false, "HospitalLevel"};
-const LevelSelectTraits kDentist{false, true, 8, 7, true, "DentistLevel"};
+// Every dentist patient can be chosen, so no card of the dentist keeps a padlock (card 7 included).
+const LevelSelectTraits kDentist{false, true, 8, 8, true, "DentistLevel"};
 const LevelSelectTraits kEar{false, true, 8, 7, true, "EarDoctorLevel"};
 // The hand and foot games choose through their carousels and have no copy; their row gates nothing.
 const LevelSelectTraits kNone{false, false, 0, 0, false, ""};

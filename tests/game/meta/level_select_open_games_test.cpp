@@ -10,18 +10,24 @@ std::string card(int i) { return "Canvas/ScrollView/Content/Card" + std::to_stri
 
 LevelSelectManager& lsm(SelectWorld& w) { return *w.at("Canvas/LevelSelectManager")->get<LevelSelectManager>(); }
 
-TEST(LevelSelectOpenGames, DentistAndEarHideTheLocksOfTheirFirstSevenPatientsWhateverIsStored) {
-    for (GameId game : {GameId::Dentist, GameId::Ear}) {
-        SCOPED_TRACE(contextName(game));
-        SelectWorld w(game);
+TEST(LevelSelectOpenGames, DentistAndEarHideTheLocksOfTheirChoosablePatientsWhateverIsStored) {
+    // The dentist hides all eight (a padlock on a patient that can be chosen would mislead); the ear game
+    // still shows one on card 7.
+    struct Case {
+        GameId game;
+        int hidden;
+    };
+    for (Case k : {Case{GameId::Dentist, 8}, Case{GameId::Ear, 7}}) {
+        SCOPED_TRACE(contextName(k.game));
+        SelectWorld w(k.game);
         ASSERT_EQ(w.g().characterLocks[2], "nein");
-        w.enterCarousel(SelectionSceneSetup::of(game).count(9));
+        w.enterCarousel(SelectionSceneSetup::of(k.game).count(9));
         for (int i = 0; i < 9; ++i) {
-            bool hidden = i < 7;
+            bool hidden = i < k.hidden;
             EXPECT_EQ(w.at(card(i) + "/LockImage")->get<Image>()->enabled(), !hidden) << i;
             EXPECT_EQ(w.at(card(i) + "/LockImage/Klapa")->get<Image>()->enabled(), !hidden) << i;
         }
-        EXPECT_EQ(LevelSelectManager::inScene(w.world, game), &lsm(w)) << "the live instance";
+        EXPECT_EQ(LevelSelectManager::inScene(w.world, k.game), &lsm(w)) << "the live instance";
         EXPECT_EQ(LevelSelectManager::inScene(w.world, GameId::Hospital), nullptr);
     }
 }
