@@ -66,7 +66,7 @@ bool LevelManager::createLevel() {
     // Every configuration error is found before anything moves, so a refused set-up leaves the scene as built.
     size_t markers = 0;
     while (markers < finishedItemsMarkers.size() && finishedItemsMarkers[markers]) ++markers;
-    if (markers < kMarkersNeeded) {
+    if (assignsMarks() && markers < kMarkersNeeded) {
         log::error("Level manager ", where, ": ", kMarkersNeeded, " done marks needed, ", markers,
                    " set; no treatment set up");
         return false;
@@ -167,13 +167,14 @@ void LevelManager::applyLayout(const std::vector<Placement>& plan, int patient) 
     for (const Placement& at : plan) {
         Node* tool = at.tool;
         ToolBehaviour* behaviour = laidOutTool(tool);
-        tool->setLocalPosition({at.x, kToolY, 0});
-        behaviour->SetItemAwake();
+        tool->setLocalPosition({at.x, toolY(phaseCodes[size_t(at.phase)]), 0});
+        if (!defersSetUp(*tool)) behaviour->SetItemAwake();
         if (auto* drag = tool->get<ItemDragScript>())
             drag->ItemDragAwake();
         else
             log::warn("Tool '", tool->path(), "' has no drag behaviour; it cannot be moved");
 
+        if (!assignsMarks()) continue;
         const PhaseCodeLayout* layout = phaseCodeLayout(phaseCodes[size_t(at.phase)]);
         switch (layout->marks) {  // a placed tool's phase has a known code
             case LayoutMarks::SingleHoldOver:
@@ -200,6 +201,10 @@ void LevelManager::applyLayout(const std::vector<Placement>& plan, int patient) 
         }
     }
 }
+
+float LevelManager::toolY(const std::string&) const { return kToolY; }
+
+bool LevelManager::defersSetUp(const Node&) const { return false; }
 
 void LevelManager::removeUnusedTools(const std::set<const Node*>& keptTargets) {
     std::set<int> used(thisCharacterItemsIndices.begin(), thisCharacterItemsIndices.end());

@@ -149,6 +149,12 @@ protected:
     virtual bool createLevel();
     // After the success particles of a finished phase: the hospital shows the next-phase button.
     virtual void onPhaseFinished();
+    // Whether the layout hands out the shared done marks (the dentist's tools keep the marks authored with them).
+    virtual bool assignsMarks() const { return true; }
+    // Local y of the tools of a phase code on the shelf.
+    virtual float toolY(const std::string& code) const;
+    // A tool whose targets are bound later (the dentist's rotten-teeth tool) is laid out without its set-up.
+    virtual bool defersSetUp(const Node& tool) const;
     // Gives marker `marker` to the tool and puts it beside the tool; a node without a laid-out tool is skipped.
     void giveMarker(Node* tool, int marker);
     void placeMarker(Node* tool);

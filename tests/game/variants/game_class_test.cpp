@@ -76,7 +76,9 @@ TEST(GameClasses, EveryGamesNameResolvesToTheOneType) {
     };
     for (const Partial& p :
          {Partial{"LevelSelectManager", {GameId::Hospital, GameId::Dentist, GameId::Ear}},
-          Partial{"NotificationsManager", {GameId::Hospital}}, Partial{"LevelManager", {GameId::Hospital}}}) {
+          Partial{"NotificationsManager", {GameId::Hospital}},
+          Partial{"LevelManager", {GameId::Hospital, GameId::Dentist}},
+          Partial{"SideTool", {GameId::Dentist, GameId::Ear}}}) {
         for (GameId g : kAllGames)
             EXPECT_EQ(TypeRegistry::instance().find(gameClassName(g, p.name)) != nullptr, p.games.count(g) > 0)
                 << gameClassName(g, p.name);
