@@ -220,11 +220,8 @@ void LevelManager::onPhaseFinished() {
 }
 
 void LevelManager::CameraButtonPhaseClicked() {
-    for (const NodeRef& b : {nextPhaseButton, previousPhaseButton, cameraPhaseButton})
-        if (auto* group = b ? b->get<CanvasGroup>() : nullptr) {
-            group->alpha = 0;
-            group->interactable = false;
-        }
+    // Hidden buttons stop catching presses too: the camera button stands where the next-patient button appears.
+    for (const NodeRef& b : {nextPhaseButton, previousPhaseButton, cameraPhaseButton}) showGroup(b.get(), false);
     setActive(nextPatientButton, true);
     if (!photo_.empty()) return;  // one photo per treatment
     SoundManager::playSound(world(), game(), "CameraSound");
