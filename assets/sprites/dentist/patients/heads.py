@@ -88,7 +88,7 @@ def hippo():
             + ellipse(CX + 50, 360, 12, 9, O, 0))
 
 
-def croc():
+def frog():
     bumps = "".join(ellipse(CX + dx, 120, 46, 40, GREEN) + ellipse(CX + dx, 115, 20, 20, WHITE, 6)
                     + f'<circle cx="{CX + dx}" cy="118" r="9" fill="{O}"/>\n' for dx in (-90, 90))
     return bumps, GREEN, ellipse(CX, 250, 8, 6, GREEN_DEEP, 0)
@@ -108,7 +108,7 @@ PATIENTS = [
     ("Mimi", cat),
     ("Rory", lion),
     ("Hugo", hippo),
-    ("Coco", croc),
+    ("Coco", frog),
     ("Ben", child("#1e1e2a", "#000000", "#c68b59")),
 ]
 NAMES = [n for n, _ in PATIENTS]
