@@ -1,0 +1,196 @@
+// The dentist's treatment, played on the shipped "DentistLevel" scene: the mouth that a button opens, the water,
+// the phase buttons, the photo and the side tools.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/physics/box_collider.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "game/dentist/dentist_level_manager.h"
+#include "game/level/hold_item_fixture.h"
+#include "game/level/side_tool.h"
+#include "game/shell/global_variables.h"
+
+namespace tw::game::dentisttest {
+namespace {
+
+using DentistLM = dentist::LevelManager;
+
+class DentistLevelTest : public ::testing::Test, protected holdtest::TreatmentWorld {
+protected:
+    DentistLevelTest() : TreatmentWorld(GameId::Dentist, {}) { world.setSceneSource(&library); }
+
+    // Patient 0's treatment: toothbrush and rinse, the drill, the polisher (phases 2, 1, 1).
+    DentistLM& enter(int patient = 0) {
+        globals(world, GameId::Dentist).selectedCharacterIndex = patient;
+        world.loadSceneNow("DentistLevel");
+        // The run's sound manager outlives scene loads in the game; here it comes with the treatment.
+        Node& sounds = world.createNode("SoundManager");
+        sounds.setContext(std::string(contextName(GameId::Dentist)));
+        addGameClass(sounds, "SoundManager");
+        step();
+        return *lm();
+    }
+    DentistLM* lm() {
+        Node* level = world.findQuiet("Canvas/Level");
+        return level ? level->get<DentistLM>() : nullptr;
+    }
+    Node* at(const std::string& path) { return world.findQuiet(path); }
+    CanvasGroup* tray() { return at("Canvas/Level/Tray")->get<CanvasGroup>(); }
+    void run(double seconds) { step(int(seconds / kStep + 0.5)); }
+    void openMouth() {
+        lm()->OpenMouth();
+        run(1.8);
+    }
+    SideTool& sideTool(const char* name) { return *at(std::string("Canvas/Level/Tray/SideTools/") + name)->get<SideTool>(); }
+};
+
+TEST_F(DentistLevelTest, TheTrayAndTheTeethWaitForTheOpenMouthButtonAndASecondOpeningIsHarmless) {
+    DentistLM& level = enter();
+    ASSERT_TRUE(level.created());
+    run(3);
+    EXPECT_EQ(tray()->alpha, 0.0f);
+    EXPECT_FALSE(tray()->interactable);
+    EXPECT_FALSE(at("Canvas/PatientArea/Spots")->activeSelf()) << "the level never opens the mouth by itself";
+    ASSERT_NE(at("Canvas/OpenMouthButton"), nullptr);
+
+    level.OpenMouth();
+    level.OpenMouth();  // a double tap on the button
+    run(1.8);
+    EXPECT_EQ(voices("PressurePumpSound"), 1u);
+    EXPECT_EQ(voices("SnowShowelSound"), 1u);
+    EXPECT_EQ(at("Canvas/OpenMouthButton"), nullptr);
+    EXPECT_EQ(at("Canvas/ItemsCoverImage"), nullptr);
+    EXPECT_EQ(at("Canvas/StartHint"), nullptr);
+    EXPECT_EQ(tray()->alpha, 1.0f);
+    EXPECT_TRUE(tray()->interactable);
+    EXPECT_TRUE(at("Canvas/PatientArea/Spots")->activeSelf());
+    EXPECT_TRUE(at("Canvas/Level/ButtonsHolder/NextPhaseButton")->activeSelf());
+    EXPECT_EQ(state(*level.characterAnimator->node().parent()->child(0)), "CharacterDNormalIdle");
+
+    // The bindings of the opening: the drill treats the two rotten teeth, the sucker takes the water.
+    auto* drill = at("Canvas/Level/Tray/Shelf/Items/Drill")->get<HoldItemOverItem>();
+    std::set<Node*> drilled;
+    for (const NodeRef& t : drill->targets.targetItems) drilled.insert(t.get());
+    EXPECT_EQ(drilled, (std::set<Node*>{at("Canvas/PatientArea/Spots/RottenTooth1"),
+                                         at("Canvas/PatientArea/Spots/RottenTooth2")}));
+    EXPECT_EQ(sideTool("WaterRemovalTool").target.get(), at("Canvas/PatientArea/Spots/WaterRemovalPlace"));
+    EXPECT_EQ(level.waterInMouth.get(), at("Canvas/PatientArea/Spots/WaterRemovalPlace"));
+}
+
+TEST_F(DentistLevelTest, TheWaterFillsOnceUntilTheSuckerHasTakenItAway) {
+    DentistLM& level = enter();
+    openMouth();
+    Node* water = at("Canvas/PatientArea/Spots/WaterRemovalPlace");
+    auto* box = water->get<BoxCollider>();
+    ASSERT_FALSE(box->enabled());
+    level.ActivateWaterInMouth();
+    EXPECT_TRUE(box->enabled());
+    EXPECT_EQ(state(*water->child(0)), "WaterFill");
+    water->child(0)->get<Animator>()->play("WaterEmpty");
+    level.ActivateWaterInMouth();
+    EXPECT_EQ(state(*water->child(0)), "WaterEmpty") << "water already there is not filled again";
+}
+
+TEST_F(DentistLevelTest, TheNextPhaseButtonSwitchesAtOnce) {
+    struct Step {
+        int to;
+        bool nextShown, previousShown, nextPatientShown;
+        const char* slide;
+    };
+    DentistLM& level = enter();
+    openMouth();
+    for (Step s : {Step{1, true, true, false, "Phase1To2"}, Step{2, false, true, false, "Phase2To3"},
+                   Step{3, false, true, true, "Phase3To4"}, Step{4, false, true, true, "Phase3To4"}}) {
+        SCOPED_TRACE(s.to);
+        level.NextPhaseClicked();  // no wait: the switch happens in the call
+        EXPECT_EQ(level.currentPhase, s.to);
+        EXPECT_EQ(at("Canvas/Level/ButtonsHolder/NextPhaseButton")->activeSelf(), s.nextShown);
+        EXPECT_EQ(at("Canvas/Level/ButtonsHolder/PreviousPhaseButton")->activeSelf(), s.previousShown);
+        EXPECT_EQ(at("Canvas/Level/ButtonsHolder/NextPatientButton")->activeSelf(), s.nextPatientShown);
+        EXPECT_EQ(state(*at("Canvas/Level")), s.slide);
+    }
+    level.NextPhaseClicked();
+    EXPECT_EQ(level.currentPhase, 4) << "past the fourth phase nothing moves";
+}
+
+TEST_F(DentistLevelTest, ThePhotoHidesThePhaseButtonsShowsTheNextPatientAndIsTakenOnce) {
+    DentistLM& level = enter(5);
+    openMouth();
+    level.CameraButtonPhaseClicked();
+    for (const char* b : {"NextPhaseButton", "PreviousPhaseButton", "CameraButton"}) {
+        SCOPED_TRACE(b);
+        auto* group = at(std::string("Canvas/Level/ButtonsHolder/") + b)->get<CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->alpha, 0.0f);
+        EXPECT_FALSE(group->interactable);
+        EXPECT_FALSE(group->blocksRaycasts) << "the hidden camera button must not catch the next-patient tap";
+    }
+    EXPECT_TRUE(at("Canvas/Level/ButtonsHolder/NextPatientButton")->activeSelf());
+    EXPECT_TRUE(level.photoTaken());
+    EXPECT_TRUE(at("Canvas/Photo")->activeSelf());
+    EXPECT_EQ(at("Canvas/Photo/Frame/Picture")->get<Image>()->sprite.name, "dentist/patients/portrait5");
+    level.CameraButtonPhaseClicked();
+    EXPECT_EQ(voices("CameraSound"), 1u) << "one photo per treatment";
+}
+
+TEST_F(DentistLevelTest, AVideoRewardWithNoVideoOpensTheMessageAndNothingWaits) {
+    DentistLM& level = enter();
+    openMouth();
+    level.ShowVideoRewardPopup();
+    step(30);
+    EXPECT_TRUE(at("Canvas/PopUps/VideoRewardPopup")->activeSelf());
+    level.WatchVideoReward();
+    step(30);
+    EXPECT_TRUE(at("Canvas/PopUps/VideoNotAvailable")->activeSelf());
+    EXPECT_FALSE(level.videoWatched());
+}
+
+TEST_F(DentistLevelTest, ASideToolDroppedOffItsTargetDoesNothing) {
+    enter();
+    openMouth();
+    SideTool& sucker = sideTool("WaterRemovalTool");
+    Vec3 home = sucker.node().localPosition();
+    sucker.onTriggerEnter(*at("Canvas/PatientArea/Spots/RottenTooth1")->get<BoxCollider>());
+    run(0.5);
+    EXPECT_FALSE(sucker.doingWork());
+    EXPECT_EQ(sucker.node().localPosition(), home);
+    EXPECT_TRUE(at("Canvas/Level/ButtonsHolder")->activeSelf());
+}
+
+TEST_F(DentistLevelTest, TheWaterSuckerFliesToTheWaterWorksWithTheToolsLockedAndComesHome) {
+    DentistLM& level = enter();
+    openMouth();
+    level.ActivateWaterInMouth();
+    SideTool& sucker = sideTool("WaterRemovalTool");
+    Node* water = at("Canvas/PatientArea/Spots/WaterRemovalPlace");
+    Node* brush = at("Canvas/Level/Tray/Shelf/Items/Toothbrush");
+    sucker.onTriggerEnter(*water->get<BoxCollider>());
+    run(0.7);  // the flight, about 0.5 s at its speed
+    EXPECT_TRUE(sucker.doingWork());
+    EXPECT_FALSE(water->get<BoxCollider>()->enabled()) << "the sucker empties the mouth";
+    EXPECT_FALSE(at("Canvas/Level/ButtonsHolder")->activeSelf());
+    EXPECT_FALSE(at("Canvas/Level/Tray/Shelf/Items")->activeSelf());
+    EXPECT_FALSE(brush->get<ItemDragScript>()->enabled());
+    EXPECT_FALSE(at("Canvas/Level/Tray/SideTools/MirrorTool")->get<ItemDragScript>()->enabled());
+    Vec2 goal = sucker.node().parent()->inverseTransformPoint({water->position().x, water->position().y});
+    EXPECT_NEAR(sucker.node().localPosition().x, goal.x, 0.01);
+    EXPECT_NEAR(sucker.node().localPosition().y, goal.y, 0.01);
+    EXPECT_EQ(state(sucker.node()), "WaterRemovalToolActive");
+    EXPECT_EQ(voices("LiquidSuck"), 1u);
+
+    run(sucker.activeAnimationLength);  // the stay, and the frame after it
+    EXPECT_FALSE(sucker.doingWork());
+    EXPECT_EQ(state(sucker.node()), "WaterRemovalToolIdle");
+    EXPECT_TRUE(at("Canvas/Level/ButtonsHolder")->activeSelf());
+    EXPECT_TRUE(at("Canvas/Level/Tray/Shelf/Items")->activeSelf());
+    EXPECT_TRUE(brush->get<ItemDragScript>()->enabled());
+    EXPECT_TRUE(sucker.node().get<ItemDragScript>()->returningToStartPosition) << "it glides home";
+
+    level.ActivateWaterInMouth();
+    EXPECT_TRUE(water->get<BoxCollider>()->enabled()) << "the next counted tool fills the mouth again";
+}
+
+}  // namespace
+}  // namespace tw::game::dentisttest
