@@ -84,6 +84,11 @@ bool LevelManager::createLevel() {
     toothOneSet = toothTwoSet = false;
     if (!game::LevelManager::createLevel()) return false;
     setActive(injuriesHolder, false);
+    // A shorter treatment shows fewer stars on each phase pill, so the last one can be filled.
+    for (const NodeRef& pill : phasesHolder)
+        if (Node* p = pill.get())
+            for (int k = numberOfPhases; k < int(p->childCount()); ++k)
+                if (Node* dot = p->childNamed("Dot" + std::to_string(k))) dot->setActive(false);
     // The tray waits, unseen and untouchable, until the child opens the mouth.
     if (Animator* tray = itemsHolderAnimator.get()) showGroup(&tray->node(), false);
     return true;

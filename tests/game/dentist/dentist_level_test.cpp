@@ -54,6 +54,8 @@ TEST_F(DentistLevelTest, TheTrayAndTheTeethWaitForTheOpenMouthButtonAndASecondOp
     EXPECT_FALSE(tray()->interactable);
     EXPECT_FALSE(at("Canvas/PatientArea/Spots")->activeSelf()) << "the level never opens the mouth by itself";
     ASSERT_NE(at("Canvas/OpenMouthButton"), nullptr);
+    EXPECT_TRUE(at("Canvas/PhaseIndicator/Phase1/Dot2")->activeSelf());
+    EXPECT_FALSE(at("Canvas/PhaseIndicator/Phase1/Dot3")->activeSelf()) << "patient 0 has three phases";
 
     level.OpenMouth();
     level.OpenMouth();  // a double tap on the button
