@@ -40,6 +40,15 @@ def photo_frame():
             '<rect x="50" y="50" width="420" height="420" rx="12" fill="#e8f7ff"/>\n')
 
 
+def button_gift():
+    return (f'<circle cx="120" cy="120" r="110" fill="#ff8fab" stroke="{O}" stroke-width="10"/>\n'
+            f'<rect x="58" y="104" width="124" height="84" rx="10" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+            f'<rect x="48" y="78" width="144" height="34" rx="8" fill="{YELLOW}" stroke="{O}" stroke-width="8"/>\n'
+            f'<rect x="108" y="78" width="24" height="110" fill="#ef476f" stroke="{O}" stroke-width="6"/>\n'
+            f'<path d="M120 78 Q90 40 76 62 Q70 80 120 78 Q150 40 164 62 Q170 80 120 78 Z" fill="#ef476f" '
+            f'stroke="{O}" stroke-width="6" stroke-linejoin="round"/>\n')
+
+
 def tray_cover():
     return (f'<rect x="6" y="6" width="1068" height="308" rx="40" fill="#8fd3e8" stroke="{O}" stroke-width="10"/>\n'
             + "".join(f'<rect x="{40 + i * 250}" y="140" width="200" height="40" rx="20" fill="#ffffff" '
@@ -59,6 +68,7 @@ def build():
     write("dentist/level/button_camera", 240, 240, button_camera())
     write("dentist/level/photo_frame", 520, 600, photo_frame())
     write("dentist/level/tray_cover", 1080, 320, tray_cover())
+    write("dentist/level/button_gift", 240, 240, button_gift())
 
 
 if __name__ == "__main__":
