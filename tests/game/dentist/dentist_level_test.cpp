@@ -81,6 +81,29 @@ TEST_F(DentistLevelTest, TheTrayAndTheTeethWaitForTheOpenMouthButtonAndASecondOp
     EXPECT_EQ(level.waterInMouth.get(), at("Canvas/PatientArea/Spots/WaterRemovalPlace"));
 }
 
+TEST_F(DentistLevelTest, TheShelfIsLaidOutPhaseByPhaseWithTheToolsKeepingTheirOwnMarks) {
+    // Patient 0: phases 2, 1, 1 of toothbrush and rinse, the drill, the polisher; no shared marks in the scene.
+    DentistLM& level = enter();
+    ASSERT_TRUE(level.created());
+    EXPECT_TRUE(level.finishedItemsMarkers.empty());
+    struct Place {
+        const char* tool;
+        float x;
+    };
+    for (Place p : {Place{"Toothbrush", -110}, Place{"Rinse", 70}, Place{"Drill", 1080}, Place{"Polisher", 2160}}) {
+        SCOPED_TRACE(p.tool);
+        Node* tool = at(std::string("Canvas/Level/Tray/Shelf/Items/") + p.tool);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->localPosition().x, p.x);
+        EXPECT_EQ(tool->localPosition().y, game::LevelManager::kToolY);
+        EXPECT_EQ(tool->get<HoldItemOverItem>()->finishing.finishedUsingItemMarkHolder.get(), tool->childNamed("DoneMark"));
+    }
+    step();
+    for (const char* unused : {"Scraper", "Gel", "GermSpray"})
+        EXPECT_EQ(at(std::string("Canvas/Level/Tray/Shelf/Items/") + unused), nullptr) << unused;
+    EXPECT_EQ(at("Canvas/PatientArea/Spots/GelSpot0"), nullptr) << "an unused tool's spots go with it";
+}
+
 TEST_F(DentistLevelTest, TheWaterFillsOnceUntilTheSuckerHasTakenItAway) {
     DentistLM& level = enter();
     openMouth();
