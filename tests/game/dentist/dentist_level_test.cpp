@@ -2,6 +2,7 @@
 // the phase buttons, the photo and the side tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/physics/box_collider.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/dentist/dentist_level_manager.h"
 #include "game/level/hold_item_fixture.h"
+#include "game/level/level_description.h"
 #include "game/level/side_tool.h"
 #include "game/shell/global_variables.h"
 
@@ -102,6 +104,36 @@ TEST_F(DentistLevelTest, TheShelfIsLaidOutPhaseByPhaseWithTheToolsKeepingTheirOw
     for (const char* unused : {"Scraper", "Gel", "GermSpray"})
         EXPECT_EQ(at(std::string("Canvas/Level/Tray/Shelf/Items/") + unused), nullptr) << unused;
     EXPECT_EQ(at("Canvas/PatientArea/Spots/GelSpot0"), nullptr) << "an unused tool's spots go with it";
+}
+
+// Authoring checks of the eight treatments: each needs the drill (the mouth's opening binds the rotten teeth to
+// it), different tool orders, at most the four phases the buttons know, and spots that never cover each other.
+TEST_F(DentistLevelTest, EveryPatientIsADifferentTreatmentThatUsesTheDrill) {
+    std::set<std::vector<int>> orders;
+    for (int patient = 0; patient < 8; ++patient) {
+        SCOPED_TRACE(patient);
+        auto level = loadLevelDescription(library, patient, GameId::Dentist);
+        ASSERT_TRUE(level.has_value());
+        const auto& items = level->thisCharacterItemsIndices;
+        EXPECT_NE(std::find(items.begin(), items.end(), DentistLM::kRottenTeethTool), items.end());
+        EXPECT_LE(level->numberOfPhases, 4);
+        EXPECT_TRUE(orders.insert(items).second) << "the same treatment as another patient";
+    }
+}
+
+TEST_F(DentistLevelTest, NoTwoSpotsInTheMouthOverlap) {
+    world.loadSceneNow("DentistLevel");  // every authored spot: the unused go only at the end of the first frame
+    Node* spots = at("Canvas/PatientArea/Spots");
+    std::vector<BoxCollider*> boxes;
+    for (size_t i = 0; i < spots->childCount(); ++i)
+        if (auto* box = spots->child(i)->get<BoxCollider>()) {
+            box->setEnabled(true);  // the water's box waits for the water
+            boxes.push_back(box);
+        }
+    ASSERT_GE(boxes.size(), 15u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i]->overlaps(*boxes[j])) << boxes[i]->node().name() << " / " << boxes[j]->node().name();
 }
 
 TEST_F(DentistLevelTest, TheWaterFillsOnceUntilTheSuckerHasTakenItAway) {
