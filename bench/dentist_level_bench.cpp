@@ -16,6 +16,7 @@
 #include "game/level/hold_item_over_item.h"
 
 #include "bench/alloc_counter.h"
+#include "bench/treatment_rig.h"
 
 namespace {
 
@@ -32,48 +33,10 @@ constexpr const char* kWayIn =
     "tap Canvas/OpenMouthButton\n"
     "wait 2\n";
 
-struct DentistRig {
-    std::unique_ptr<tw::Driver> driver;
-    bool held = false;
-
-    DentistRig() {
-        tw::DriverOptions o;
-        o.width = 720;
-        o.height = 1280;
-        driver = std::make_unique<tw::Driver>(o);
-        if (!driver->started() || !driver->runScript(kWayIn, "dentist_level_bench")) {
-            std::fprintf(stderr, "dentist_level_bench: %s\n", driver->error().c_str());
-            std::exit(1);
-        }
-    }
-    tw::World& world() { return driver->world(); }
-    void hold() {
-        if (held) return;
-        tw::Node* tool = world().findQuiet(kTool);
-        auto* hold = tool ? tool->get<tw::game::HoldItemOverItem>() : nullptr;
-        if (!hold || hold->targets.targetItems.empty() || !hold->targets.targetItems[0]) {
-            std::fprintf(stderr, "dentist_level_bench: the drill or its tooth is missing\n");
-            std::exit(1);
-        }
-        for (float& p : hold->targets.progressTimeByItem) p = 1e9f;
-        std::string tooth = hold->targets.targetItems[0]->path();
-        if (!driver->press(kTool) || !driver->moveTo(tooth, 0.5) || !driver->wait(0.5)) {
-            std::fprintf(stderr, "dentist_level_bench: %s\n", driver->error().c_str());
-            std::exit(1);
-        }
-        held = true;
-    }
-    void release() {
-        if (!held) return;
-        driver->release();
-        driver->wait(2);
-        held = false;
-    }
-    void frame() { driver->runtime().frame(driver->frameTime()); }
-};
+using DentistRig = TreatmentRig;
 
 DentistRig& rig() {
-    static DentistRig r;
+    static DentistRig r("dentist_level_bench", nullptr, kWayIn, kTool);
     return r;
 }
 

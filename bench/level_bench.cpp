@@ -23,6 +23,7 @@
 #include "game/level/hold_item_over_item.h"
 
 #include "bench/alloc_counter.h"
+#include "bench/treatment_rig.h"
 
 namespace {
 
@@ -38,52 +39,10 @@ constexpr const char* kWayIn =
     "expect scene HospitalLevel\n"
     "wait 1.2\n";
 
-struct LevelRig {
-    std::unique_ptr<tw::Driver> driver;
-    bool held = false;
-
-    LevelRig() {
-        tw::DriverOptions o;
-        o.width = 720;
-        o.height = 1280;
-        o.startScene = "HospitalSplash";
-        driver = std::make_unique<tw::Driver>(o);
-        // The way a child comes to the treatment: the splash brings the run's sound manager and global state.
-        if (!driver->started() || !driver->runScript(kWayIn, "level_bench")) {
-            std::fprintf(stderr, "level_bench: %s\n", driver->error().c_str());
-            std::exit(1);
-        }
-    }
-    tw::World& world() { return driver->world(); }
-
-    // Finger down on the sponge and over its first spot; the spot's budget is made endless.
-    void hold() {
-        if (held) return;
-        tw::Node* tool = world().findQuiet(kTool);
-        auto* hold = tool ? tool->get<tw::game::HoldItemOverItem>() : nullptr;
-        if (!hold || hold->targets.targetItems.empty() || !hold->targets.targetItems[0]) {
-            std::fprintf(stderr, "level_bench: the sponge or its spot is missing\n");
-            std::exit(1);
-        }
-        for (float& p : hold->targets.progressTimeByItem) p = 1e9f;
-        std::string spot = hold->targets.targetItems[0]->path();
-        if (!driver->press(kTool) || !driver->moveTo(spot, 0.5) || !driver->wait(0.5)) {
-            std::fprintf(stderr, "level_bench: %s\n", driver->error().c_str());
-            std::exit(1);
-        }
-        held = true;
-    }
-    void release() {
-        if (!held) return;
-        driver->release();
-        driver->wait(2);  // the tool glides home
-        held = false;
-    }
-    void frame() { driver->runtime().frame(driver->frameTime()); }
-};
+using LevelRig = TreatmentRig;
 
 LevelRig& rig() {
-    static LevelRig r;
+    static LevelRig r("level_bench", "HospitalSplash", kWayIn, kTool);
     return r;
 }
 
