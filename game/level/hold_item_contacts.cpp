@@ -176,7 +176,6 @@ void HoldItemOverItem::countTool() {
         log::error("HoldItemOverItem '", node().path(), "': finished without a level manager to count it");
         return;
     }
-    if (tr.waterInMouthOnCount) lm->ActivateWaterInMouth();
     // The level manager adds the task and, on a finished phase, plays the success and offers the next phase.
     lm->completeToolTask();
     if (tr.waterInMouthOnCount && !subItems.subItem) lm->ActivateWaterInMouth();
