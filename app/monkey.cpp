@@ -35,7 +35,7 @@ namespace tw {
 
 const std::vector<ExpectedError>& shippedExpectedErrors() {
     static const std::vector<ExpectedError> table = {
-        {R"(Can't load scene: Scene '(EarDoctorCharacterSelect|EarDoctorLevel|)"
+        {R"(Can't load scene: Scene '(EarDoctorLevel|)"
          R"(HandDoctorCharacterSelect|HandDoctorLevel|FootDoctorCharacterSelect|FootDoctorLevel)' is not in the build list)",
          "the patient selection and treatment of the ear, hand and foot games are not made yet "
          "(assets/missing_scenes.json); their Play buttons name them already"},
