@@ -162,8 +162,6 @@ bool LevelManager::checkPatientTables(int patient) const {
 }
 
 void LevelManager::applyLayout(const std::vector<Placement>& plan, int patient) {
-    Node* dressing = dressingNode();
-    DressingHandOver* handOver = dressing ? dressing->get<DressingHandOver>() : nullptr;
     for (const Placement& at : plan) {
         Node* tool = at.tool;
         ToolBehaviour* behaviour = laidOutTool(tool);
@@ -173,32 +171,38 @@ void LevelManager::applyLayout(const std::vector<Placement>& plan, int patient) 
             drag->ItemDragAwake();
         else
             log::warn("Tool '", tool->path(), "' has no drag behaviour; it cannot be moved");
+        if (assignsMarks()) markTool(at, patient);
+    }
+}
 
-        if (!assignsMarks()) continue;
-        const PhaseCodeLayout* layout = phaseCodeLayout(phaseCodes[size_t(at.phase)]);
-        switch (layout->marks) {  // a placed tool's phase has a known code
-            case LayoutMarks::SingleHoldOver:
-                if (isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
+void LevelManager::markTool(const Placement& at, int patient) {
+    Node* tool = at.tool;
+    ToolBehaviour* behaviour = laidOutTool(tool);
+    const PhaseCodeLayout* layout = phaseCodeLayout(phaseCodes[size_t(at.phase)]);
+    switch (layout->marks) {  // a placed tool's phase has a known code
+        case LayoutMarks::SingleHoldOver:
+            if (isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
+            placeMarker(tool);
+            break;
+        case LayoutMarks::FirstSingleHoldOver:
+            if (at.slot == 0 && isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
+            placeMarker(tool);
+            break;
+        case LayoutMarks::SharedInFirstPhase:
+            if (at.phase == 0) {
+                giveMarker(tool, at.slot);
                 placeMarker(tool);
-                break;
-            case LayoutMarks::FirstSingleHoldOver:
-                if (at.slot == 0 && isHoldOver(behaviour)) giveMarker(tool, kSingleToolMarker);
-                placeMarker(tool);
-                break;
-            case LayoutMarks::SharedInFirstPhase:
-                if (at.phase == 0) {
-                    giveMarker(tool, at.slot);
-                    placeMarker(tool);
-                }
-                if (handOver && at.slot < 2 && at.listPosition == kDressingPairListPosition + at.slot) {
-                    handOver->takeLastTwoItem(at.slot, tool);
-                    if (at.slot == 1) handOver->takeTutorialSprite(dressingSprites[size_t(patient)]);
-                }
-                break;
-            case LayoutMarks::OwnMarks:
-                placeMarker(tool);
-                break;
-        }
+            }
+            if (at.slot < 2 && at.listPosition == kDressingPairListPosition + at.slot)
+                if (Node* dressing = dressingNode())
+                    if (auto* handOver = dressing->get<DressingHandOver>()) {
+                        handOver->takeLastTwoItem(at.slot, tool);
+                        if (at.slot == 1) handOver->takeTutorialSprite(dressingSprites[size_t(patient)]);
+                    }
+            break;
+        case LayoutMarks::OwnMarks:
+            placeMarker(tool);
+            break;
     }
 }
 

@@ -6,6 +6,7 @@
 // settings panel, drag switches for groups of tools).
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -166,7 +167,7 @@ protected:
     // still has to treat.
     void clearTreatedTargets(const PhaseMarks& phase);
 
-private:
+    // One tool's place on the shelf, as the layout plans it.
     struct Placement {
         int phase;
         int listPosition;
@@ -174,6 +175,10 @@ private:
         Node* tool;
         float x;
     };
+    // The done mark a planned tool takes when the layout hands marks out; the ear game has its own rules.
+    virtual void markTool(const Placement& at, int patient);
+
+private:
     bool planLayout(const LevelDescription& level, std::vector<Placement>& plan) const;
     bool checkPatientTables(int patient) const;
     void applyLayout(const std::vector<Placement>& plan, int patient);

@@ -77,12 +77,15 @@ TEST(GameClasses, EveryGamesNameResolvesToTheOneType) {
     for (const Partial& p :
          {Partial{"LevelSelectManager", {GameId::Hospital, GameId::Dentist, GameId::Ear}},
           Partial{"NotificationsManager", {GameId::Hospital}},
-          Partial{"LevelManager", {GameId::Hospital, GameId::Dentist}},
-          Partial{"SideTool", {GameId::Dentist, GameId::Ear}}}) {
+          Partial{"LevelManager", {GameId::Hospital, GameId::Dentist, GameId::Ear}},
+          Partial{"SideTool", {GameId::Dentist, GameId::Ear}},
+          Partial{"CharacterLock", {GameId::Dentist, GameId::Ear}}}) {
         for (GameId g : kAllGames)
             EXPECT_EQ(TypeRegistry::instance().find(gameClassName(g, p.name)) != nullptr, p.games.count(g) > 0)
                 << gameClassName(g, p.name);
     }
+    EXPECT_NE(TypeRegistry::instance().find("EarDoctor::LevelManager"), TypeRegistry::instance().find("LevelManager"))
+        << "the ear game's treatment is a class of its own";
     EXPECT_EQ(gameOfClassName("Splash"), std::nullopt) << "an application-wide class belongs to no game";
     const TypeInfo* earOnly = TypeRegistry::instance().find("EarDoctor::TestEarOnly");
     ASSERT_NE(earOnly, nullptr);
