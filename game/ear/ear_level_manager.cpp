@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/node_search.h"
 #include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "engine/render/scene_walk.h"
@@ -78,8 +79,16 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
     });
 }
 
+// The scene's node of that name wherever it stands (the ear holder lives inside the canvas).
+Node* LevelManager::sceneNode(std::string_view name) const {
+    for (const auto& root : world().roots())
+        if (Node* hit = root->name() == name ? root.get() : findNamed(*root, name)) return hit;
+    return nullptr;
+}
+
 Animator* LevelManager::earAnimator() const {
-    Node* n = world().findQuiet(kEarAnimation);
+    Node* holder = sceneNode(kEarHolder);
+    Node* n = holder ? holder->find(kEarAnimation) : nullptr;
     return n ? n->get<Animator>() : nullptr;
 }
 
@@ -145,7 +154,7 @@ Task LevelManager::openMouth() {
     setActive(itemsHolder, true);
     play(itemsHolderAnimator.get(), "ShowItems");
     co_await wait(kTrayArrives);
-    if (Node* cover = world().findQuiet(kItemsCover)) world().destroy(cover);
+    if (Node* cover = sceneNode(kItemsCover)) world().destroy(cover);
 }
 
 // ---- Phases -----------------------------------------------------------------------------------------------------

@@ -31,7 +31,8 @@ public:
     static constexpr double kSmallEarDelay = 0.7;
     static constexpr double kBigEarDelay = 1.0;
     static constexpr int kEarMarks = 5;
-    static constexpr const char* kEarAnimation = "EarHolder/AnimationHolder";
+    static constexpr const char* kEarHolder = "EarHolder";  // its child "AnimationHolder" zooms the ear
+    static constexpr const char* kEarAnimation = "AnimationHolder";
     static constexpr const char* kItemsCover = "ItemsCoverImage";
     static constexpr const char* kNoAwakeTool = "Item20";  // the middle tool of a five-tool phase set up later
     static constexpr const char* kShutterSound = "CameraSound";
@@ -77,6 +78,7 @@ private:
     Task zoomOut();
     Task bigEar();
     Task goToNextPhase();
+    Node* sceneNode(std::string_view name) const;
     Animator* earAnimator() const;
     Animator* characterHolderAnimator() const;
 
