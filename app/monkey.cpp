@@ -25,6 +25,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/level/item_drag_script.h"
+#include "game/level/taping_item.h"
 #include "game/variants/variant_table.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -416,6 +417,10 @@ private:
                 if (auto* d = n.get<game::ItemDragScript>(); d && d->isActiveAndEnabled() && d->acceptsPress() &&
                                                             uncovered(n, p))
                     tools_.push_back({&n, p});
+                // A plaster on its spot waits for taps with the other tools locked: it is the one thing to press.
+                if (auto* t = n.get<game::TapingItem>();
+                    t && t->isActiveAndEnabled() && t->readyForTapping && t->canTap && uncovered(n, p))
+                    buttons_.push_back({&n, p});
                 if (auto* c = n.get<BoxCollider>(); c && c->isActiveAndEnabled() && !insideTool(n))
                     spots_.push_back({&n, p});
             }

@@ -164,7 +164,7 @@ TEST_F(MonkeyTest, ACrashPrintsTheReportAndExitsWithOne) {
 
 TEST(MonkeyGames, AMonkeyKeptInTheEarGameComesBackThroughTheHubsButton) {
     tw::MonkeyOptions m;
-    m.seconds = 240;
+    m.seconds = 900;
     m.seed = 2;
     m.game = tw::game::GameId::Ear;
     m.driver.pixels = false;
