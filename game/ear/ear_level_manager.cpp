@@ -185,6 +185,8 @@ Task LevelManager::nextPhase() {
         if (currentPhase == kZoomOutAfterStep) startCoroutine(zoomOut(), "ZoomOut");
     }
     ++currentPhase;
+    // No button was pressed to show the new phase's holder, so the sequence shows it itself.
+    startCoroutine(ActivatePhase(), "ActivatePhase");
 }
 
 void LevelManager::PreviousPhaseClicked() {
@@ -198,6 +200,7 @@ void LevelManager::PreviousPhaseClicked() {
         if (Animator* phases = phasesAnimator.get()) phases->play("Phase2To1");
     }
     --currentPhase;
+    startCoroutine(ActivatePhase(), "ActivatePhase");
 }
 
 Task LevelManager::zoomOut() {

@@ -72,6 +72,15 @@ def spot_bead():
     return circle(90, 90, 60, PURPLE, 8) + circle(90, 90, 18, PURPLE_DEEP, 0) + shine(60, 50, 40, 14, 0.7)
 
 
+def spot_listen():
+    # where the headphones go: sound rings beside the ear
+    out = ""
+    for r, op in ((30, 1.0), (55, 0.7), (80, 0.45)):
+        out += (f'<path d="M{90 + r * 0.7:.0f} {90 - r} A{r} {r} 0 0 1 {90 + r * 0.7:.0f} {90 + r}" fill="none" '
+                f'stroke="{BLUE_DEEP}" stroke-width="12" stroke-linecap="round" opacity="{op}"/>\n')
+    return out + circle(80, 90, 14, BLUE_DEEP, 0)
+
+
 def headphones():
     band = (f'<path d="M60 170 C60 60 240 60 240 170" fill="none" stroke="{O}" stroke-width="40" '
             f'stroke-linecap="round"/>\n<path d="M60 170 C60 60 240 60 240 170" fill="none" stroke="{RED}" '
@@ -156,6 +165,7 @@ def build():
     write("ear/level/ear_closeup", 600, 760, ear_closeup())
     write("ear/level/spot_wax", 180, 180, spot_wax())
     write("ear/level/spot_bead", 180, 180, spot_bead())
+    write("ear/level/spot_listen", 180, 180, spot_listen())
     write("ear/level/tool_headphones", 300, 280, headphones())
     write("ear/level/hearing_panel", 900, 1200, panel())
     for name, draw, colour in (("piano", piano, PINK), ("drums", drums, BLUE), ("violin", violin, GREEN),
