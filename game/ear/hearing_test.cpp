@@ -51,6 +51,7 @@ void HearingTest::onDisable() {
     // opening tool locked are free again, so the child is never left without tools.
     pausedWhileListening_ = false;
     stopAndRestoreMusic();
+    if (node().activeInHierarchy()) return;  // destroyed with its scene: the tools go too
     if (HoldItemOverItem* tool = itemForThisGame.get()) CompleteToolTarget(tool, 0).releaseAllTools();
 }
 

@@ -148,6 +148,7 @@ TEST(HearingTest, EveryWayOutStopsTheInstrumentAndRestoresTheMusic) {
         {"the close button", [](HearingScene& s) { s.test->CloseButtonAction(); }},
         {"the panel closed", [](HearingScene& s) { s.panel->setActive(false); }},
         {"a pause", [](HearingScene& s) { s.world.applicationPause(true); }},
+        {"the scene going away", [](HearingScene& s) { s.world.destroy(s.panel); }},
         {"a right answer", [](HearingScene& s) { s.test->SoundSelected(s.test->testingSoundIndex); }},
         {"a wrong answer", [](HearingScene& s) { s.test->SoundSelected(s.wrong()); }},
     };
@@ -156,11 +157,14 @@ TEST(HearingTest, EveryWayOutStopsTheInstrumentAndRestoresTheMusic) {
         HearingScene s;
         s.open();
         ASSERT_EQ(s.musicVolume(), 0.0f);
+        const bool destroyed = std::string(c.name) == "the scene going away";
         c.leave(s);
         s.step();
-        EXPECT_FALSE(s.anyInstrumentPlaying());
+        if (!destroyed) {  // the sources went with the panel
+            EXPECT_FALSE(s.anyInstrumentPlaying());
+            EXPECT_FALSE(s.test->gameStarted);
+        }
         EXPECT_EQ(s.musicVolume(), 1.0f);
-        EXPECT_FALSE(s.test->gameStarted);
     }
 }
 
