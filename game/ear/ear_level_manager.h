@@ -52,7 +52,8 @@ public:
     void NextPhaseClicked() override;
     void PreviousPhaseClicked() override;
     void CameraButtonPhaseClicked() override;
-    void PlayEarZoomAnimation();
+    void PlayEarZoomAnimation() override;
+    Node* injuriesHolderNode() const override { return injuriesHolder.get(); }
     void OpenMouth();
     void ShowVideoRewardPopup();
     // The popup's watch button: closes the popup and asks for a rewarded video (none plays without an ad

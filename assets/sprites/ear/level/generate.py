@@ -81,6 +81,13 @@ def spot_listen():
     return out + circle(80, 90, 14, BLUE_DEEP, 0)
 
 
+def otoscope():
+    # the ear lamp: a handle, a head with its light and the cone that looks into the ear
+    return (rect(120, 120, 60, 160, 24, GREY_DEEP, 10) + rect(132, 140, 14, 120, 7, WHITE, 0, ' opacity="0.4"')
+            + rect(90, 70, 120, 70, 26, BLUE, 10) + path("M200 80 L280 95 L280 115 L200 130 Z", WHITE, 10)
+            + circle(150, 105, 18, YELLOW, 6))
+
+
 def headphones():
     band = (f'<path d="M60 170 C60 60 240 60 240 170" fill="none" stroke="{O}" stroke-width="40" '
             f'stroke-linecap="round"/>\n<path d="M60 170 C60 60 240 60 240 170" fill="none" stroke="{RED}" '
@@ -166,6 +173,7 @@ def build():
     write("ear/level/spot_wax", 180, 180, spot_wax())
     write("ear/level/spot_bead", 180, 180, spot_bead())
     write("ear/level/spot_listen", 180, 180, spot_listen())
+    write("ear/level/tool_otoscope", 300, 300, otoscope())
     write("ear/level/tool_headphones", 300, 280, headphones())
     write("ear/level/hearing_panel", 900, 1200, panel())
     for name, draw, colour in (("piano", piano, PINK), ("drums", drums, BLUE), ("violin", violin, GREEN),
