@@ -10,6 +10,7 @@
 #include "game/level/hold_item_over_item.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
+#include "game/level/popup_traits.h"
 #include "game/shell/sound_manager.h"
 
 namespace tw::game {
@@ -23,20 +24,23 @@ int HoldItemOverItem::bookedIndexOf(const Node* n) const {
 
 void HoldItemOverItem::onTriggerEnter(BoxCollider& other) {
     ItemDragScript* d = drag();
-    if (!d || !d->isHoldingItem) return;
+    if (!d || !d->isHoldingItem || flying()) return;
     Node& target = other.node();
     int i = bookedIndexOf(&target);
     if (i < 0) return;
-    target.setAsLastSibling();
+    bool placing = placement.justDragToAppropriatePlace;
+    if (!placing || popupTraits(game()).placingBringsTargetFront) target.setAsLastSibling();
     if (prerequisiteRefuses(target)) return;
     targets.activeGameobject = NodeRef(&target);
 
     bool open = !targets.itemsDone[size_t(i)];
-    if (open && placement.justDragToAppropriatePlace && panels.opensPanel) {
+    if (open && placing && panels.opensPanel && !popups.opensPopup) {
         openPanel();
         return;
     }
-    if (open && placement.justDragToAppropriatePlace && timer.needsWaitTime && !waitRunning()) {
+    // A timed tool's placing is the wait's; every other placing, and re-opening a picker, is below.
+    bool timed = open && placing && timer.needsWaitTime;
+    if (timed && !waitRunning()) {
         for (NodeRef& hint : hints.indicatorImagesObjects)
             if (hint) hint->setActive(false);
         startPlacedWait();
@@ -44,6 +48,7 @@ void HoldItemOverItem::onTriggerEnter(BoxCollider& other) {
     }
     if (effects.itemParticlePlayWhenOverItem && open)
         if (ParticleSystem* p = toolParticles()) p->play();
+    if (placing && !timed) placeOnContact(i);
     if (!targets.itemsDone[size_t(i)] && visuals.itemAnimatedWhenOverItem &&
         !placement.goesToAppropriatePositionAndAnimate)
         playOnAnim(visuals.animationName);
@@ -150,6 +155,8 @@ Animator* HoldItemOverItem::doneMark() const {
 }
 
 void HoldItemOverItem::finishTool() {
+    if (counted_) return;  // a placed tool can be finished by its placing and again by its picker
+    counted_ = true;
     const HoldTraits& tr = traits();
     if (Animator* icon = checkIcon()) icon->play("CheckIconFinished");
     if (tr.finishLetsGo) StopHoldingItem();

@@ -322,6 +322,7 @@ void HoldItemOverItem::grab() {
 void HoldItemOverItem::onPointerUp(const PointerEvent&) { letGo(traits().releaseCallsDrag); }
 
 void HoldItemOverItem::onApplicationPause(bool) {
+    leavePopupOnPause();
     // Only the tool in the child's hand: the others on the shelf would replay their idle looks and the
     // patient's on every pause and resume.
     if (traits().pauseLetsGo && held_) StopHoldingItem();
@@ -339,8 +340,10 @@ void HoldItemOverItem::letGo(bool throughDrag) {
     for (NodeRef& hint : hints.indicatorImagesObjects)
         if (hint) hint->setActive(false);
 
-    if (tr.hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
-    if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
+    if (buttonsBackOnLetGo()) {  // not while a picker or a wait of this tool is up
+        if (tr.hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
+        if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
+    }
     if (effects.itemParticlePlayWhenGrabed)
         if (ParticleSystem* p = toolParticles()) p->stop();
     if (visuals.playAnimationWhenGrabbed) playOnAnim(node().name() + "Idle");

@@ -97,6 +97,27 @@ public:
     // Prerequisites (hold_item_prerequisites.cpp): whether the tool this one waits for finished the spot.
     bool CheckIfNeededItemIsFinishedForCurrentObject(const Node* item) const;
 
+    // Pickers, placing and the fly-to (hold_item_popups.cpp).
+    static constexpr float kPopupLockDelay = 0.05f;   // a picker opened on placing locks the tools this much later
+    static constexpr float kFlightStep = 0.2f;        // world units per fly-to step
+    static constexpr double kFlightStepSeconds = 0.02;
+    static constexpr float kLandingDistance = 0.05f;  // world units: close enough to snap onto the target
+    static constexpr double kStaySeconds = 2.0;       // the tool's animation on the target before its picker
+    // Any node of popupItems is shown, in array order.
+    bool CheckIfAppropriatePanelIsOpened() const;
+    // The tool's picture on the active target's TargetItem, and the target's "<name>Active" picture animation.
+    void SetSpriteForImageHolderAndPlayAnimation();
+    // Flies to the point, stays there 2 s with its animation, then opens its picker. The second argument is
+    // kept for the scenes' bindings and not used.
+    void GoToPositionAndAnimate(Vec3 targetPosition, float timeOnPosition);
+    // A picker entry was chosen: the picker no longer owns the lock (the entry unlocks or starts a wait). With
+    // `finish`, a tool whose targets are all done finishes now and gets its buttons back; it counts once
+    // however often its picker is chosen from. True when this choice finished it.
+    bool popupEntryChosen(bool finish);
+    // A picker or fly-to of this tool is under way and holds the other tools.
+    bool popupRunning() const { return popupSession_ != PopupSession::None; }
+    bool flying() const { return popupSession_ == PopupSession::Flying; }
+
     bool laidOutAlready() const { return setUpDone_; }
     int targetIndexOf(const Node* node) const;
 
@@ -111,6 +132,9 @@ public:
     void onTriggerEnter(BoxCollider& other) override;
     void onTriggerStay(BoxCollider& other) override;
     void onTriggerExit(BoxCollider& other) override;
+    void update() override;
+    bool wantsFrames() const override { return popupSession_ == PopupSession::Open; }
+    void onDisable() override;
 
 private:
     friend class CompleteToolTarget;  // a won mini-game finishes the target with the tool's own marks
@@ -147,6 +171,20 @@ private:
     Task lockAfter(float time);
     void setMovementForAllItems(bool on);
 
+    // Placing a drag-to-place tool on target i, or re-opening its picker; true when the contact is handled.
+    bool placeOnContact(int i);
+    void place(int i);
+    Node* pickerFor(int i) const;
+    void openPicker(Node* picker, float lockDelay, bool buttonsBack);
+    void endPopupSession(bool unlock);
+    void leavePopupOnPause();
+    bool buttonsBackOnLetGo() const;
+    bool placedToolFinishes() const;
+    void finishPlacedTool();
+    Task flyTo(Vec3 goal);
+    void dropTool();
+    void unlockAndRelock();
+
     bool drawsOwnTargets() const;  // a tool that waits for another receives its targets instead
     // Takes targets from the candidates with `take` (a draw, or a replay of another tool's draw), booking each
     // taken target's spot image, progress and done flag.
@@ -181,6 +219,12 @@ private:
 
     bool setUpDone_ = false;
     bool held_ = false;  // between an accepted press and letting go
+    // A picker of this tool: flying to its target, or opened and watched until it closes.
+    enum class PopupSession { None, Flying, Open } popupSession_ = PopupSession::None;
+    NodeRef openPicker_;
+    int pickerTarget_ = -1;            // the target the picker was opened on
+    bool pickerMarkedTarget_ = false;  // placing marked it done; undone when the picker closes unchosen
+    bool counted_ = false;  // a finished tool counts once, whichever way it finished
 };
 
 }  // namespace tw::game

@@ -103,6 +103,24 @@ bool writePatientUnlock(World& world, GameId game, int index) {
     return true;
 }
 
+bool unlockToolEntry(World& world, GameId game, int lockIndex) {
+    GlobalState& g = globals(world, game);
+    std::string marker = unlockMarker(game, lockIndex);
+    if (marker.empty() || lockIndex < 0 || size_t(lockIndex) >= g.unlockables.size()) {
+        log::warn(contextName(game), ": tool entry ", lockIndex, " cannot be unlocked (", g.unlockables.size(),
+                  " entries)");
+        return false;
+    }
+    g.unlockables[size_t(lockIndex)] = marker;
+    if (KeyValueStore* store = world.store()) {
+        store->setString(keys::kUnlockables, joinList(g.unlockables));
+        store->save();
+    } else {
+        log::warn(contextName(game), ": no store; '", keys::kUnlockables, "' not written");
+    }
+    return true;
+}
+
 void storePatientList(World& world, GameId game) {
     GlobalState& g = globals(world, game);
     const auto* list = patientList(g, game);

@@ -52,6 +52,9 @@ const std::string* listEntry(World& world, GameId game, const std::vector<std::s
 bool patientUnlocked(World& world, GameId game, int index);
 // Whether popup tool entry `lockIndex` of "Unlockables" holds its marker; missing entries are locked.
 bool toolEntryUnlocked(World& world, GameId game, int lockIndex);
+// Writes entry `lockIndex`'s marker into "Unlockables", stores the list and flushes it: an entry opened by a
+// watched video stays open. False, and nothing written, when the list has no such entry or the game no markers.
+bool unlockToolEntry(World& world, GameId game, int lockIndex);
 // Writes patient `index`'s unlock word into the game's list in memory (Karakteri list, or Deca for the
 // foot game). False, and nothing written, when the list has no such entry or the game keeps no list.
 bool writePatientUnlock(World& world, GameId game, int index);
