@@ -276,7 +276,7 @@ void HoldItemOverItem::takeSpotImage(int k, bool& shortLists) {
 bool HoldItemOverItem::onPointerDown(const PointerEvent&) {
     ItemDragScript* d = drag();
     if (!d || !d->enabled()) return false;
-    if (traits().grabRefusesFinished && CheckIfAllItemsAreFinished()) return false;
+    if (traits().grabRefusesFinished && CheckIfAllItemsAreFinished() && !usableWhenFinished()) return false;
     grab();
     return true;
 }

@@ -65,6 +65,11 @@ public:
     void SetItemAwake() override;
     bool CheckIfAllItemsAreFinished() const override;
     NodeRef* finishedMark() override;
+    // A placed tool whose picker re-opens on a finished spot, so the child can change the design.
+    bool usableWhenFinished() const override {
+        return placement.justDragToAppropriatePlace && popups.opensPopup && popups.justOpensPopup &&
+               !panels.thisItemOpensMiniGame;
+    }
     std::vector<NodeRef>* candidateTargets() override { return &targets.allTargetItems; }
     const std::vector<NodeRef>* drawnTargets() const override { return &targets.targetItems; }
     bool swapsGraphics() const override { return visuals.swapItemGraphics && traits().graphicsSwap; }

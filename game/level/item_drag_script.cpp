@@ -125,7 +125,7 @@ bool ItemDragScript::acceptsPress() const {
                 switch (tool->toolKind()) {
                     case ToolBehaviour::Kind::HoldOver:
                     case ToolBehaviour::Kind::Taping:
-                        return !tool->CheckIfAllItemsAreFinished();
+                        return !tool->CheckIfAllItemsAreFinished() || tool->usableWhenFinished();
                     case ToolBehaviour::Kind::Potion:
                     case ToolBehaviour::Kind::BonePart:
                         return true;

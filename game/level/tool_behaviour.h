@@ -18,6 +18,8 @@ public:
     virtual void SetItemAwake() {}
     // True once every target of the tool is done; a tool without targets is done from the start.
     virtual bool CheckIfAllItemsAreFinished() const { return false; }
+    // A finished tool that still offers something (a picker that re-opens on its spots) can be picked up again.
+    virtual bool usableWhenFinished() const { return false; }
     // The tool's done mark on the shelf (hold-over and taping tools); the level manager assigns and places it.
     virtual NodeRef* finishedMark() { return nullptr; }
     // The candidate targets, destroyed with the tool when the patient does not need it.

@@ -222,11 +222,9 @@ TEST(HoldItemPicker, JustOpensPopupReopensOnAFinishedSpotAndCountsOnce) {
 
     s.moveHome();
     s.step();
-    s.tool().targets.itemsDone[0] = true;  // finished: the grab refuses a finished hospital tool, so carry it
-    s.drag().isHoldingItem = true;
-    s.moveOnto(spot);
-    s.step();
-    EXPECT_TRUE(s.open(s.picker)) << "a finished spot opens its picker again";
+    ASSERT_TRUE(s.tool().CheckIfAllItemsAreFinished());
+    s.placeOn(spot);
+    EXPECT_TRUE(s.open(s.picker)) << "the finished tool is picked up again, and its spot opens the picker";
     s.step(3);
     EXPECT_TRUE(s.otherDrag->enabled()) << "re-opening locks after 0.4 s";
     s.step(20);

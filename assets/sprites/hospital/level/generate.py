@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "shell")
 
 import level_dressing  # noqa: E402
 import level_kit  # noqa: E402
+import level_plasters  # noqa: E402
 import level_spots  # noqa: E402
 import level_taping  # noqa: E402
 import level_potion  # noqa: E402
@@ -28,7 +29,7 @@ INTRO = """# Hospital treatment room art
 Sprite name = path below `assets/sprites` without `.svg`. Sizes are reference pixels (canvas 1080 x 1920);
 each SVG's own width/height is that size. Palette, outline `#2b2d42` and style follow `shell/MANIFEST.md`.
 All of it is written by `python3 assets/sprites/hospital/level/generate.py` (level_tools.py, level_spots.py,
-level_ui.py, level_taping.py, level_stitching.py, level_potion.py, level_xray.py, level_timed.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
+level_ui.py, level_taping.py, level_stitching.py, level_potion.py, level_xray.py, level_timed.py, level_dressing.py, level_plasters.py on top of shell/svgkit.py); change the generator, not the SVGs, and run it again. This file is
 written by the generator too.
 
 Only shapes the game's rasteriser draws are used (paths, basic shapes, fills, strokes, opacity, gradients,
@@ -92,5 +93,6 @@ if __name__ == "__main__":
     level_potion.build()
     level_xray.build()
     level_dressing.build()
+    level_plasters.build()
     remove_stale()
     manifest()
