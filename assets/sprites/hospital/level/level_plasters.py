@@ -49,7 +49,7 @@ def box_tool():
     body = (rect(30, 110, 180, 110, 22, RED, SW)
             + rect(30, 110, 180, 34, 16, RED_DEEP, SW)
             + rect(104, 150, 32, 56, 6, WHITE, 5) + rect(92, 162, 56, 32, 6, WHITE, 5)
-            + '<g transform="translate(30 0)">' + rotated(plaster(""), -18, 120, 60) + "</g>"
+            + '<g transform="translate(24 20) scale(0.8)">' + rotated(plaster(""), -18, 120, 60) + "</g>"
             + sparkle(204, 96, 14, WHITE, 4))
     return body, (150, 50)
 
