@@ -181,6 +181,8 @@ private:
     void place(int i);
     Node* pickerFor(int i) const;
     void openPicker(Node* picker, float lockDelay, bool buttonsBack);
+    void showThroughMenus(Node& popup);  // the scene's menu manager opens it; without one it is shown directly
+    void restoreButtons();               // the button bar back, the hint panel away
     void endPopupSession(bool unlock);
     void leavePopupOnPause();
     bool buttonsBackOnLetGo() const;

@@ -1,10 +1,12 @@
 // The hold-over tool that opens a panel (a mini-game) on its target, and the lock of the other tools while
 // the panel runs.
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/level/hold_item_over_item.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
+#include "game/shell/menu.h"
 #include "game/shell/menu_manager.h"
 
 namespace tw::game {
@@ -22,15 +24,19 @@ void HoldItemOverItem::openPanel() {
     }
     for (NodeRef& hint : hints.indicatorImagesObjects)
         if (hint) hint->setActive(false);
+    showThroughMenus(*panel);
+    DisableMovementForAllItemsAfterTime(kPanelLockDelay);
+}
+
+void HoldItemOverItem::showThroughMenus(Node& popup) {
     LevelManager* lm = levelManager();
     if (MenuManager* menus = lm ? lm->menuManager.get() : nullptr) {
-        menus->ShowPopUpMenu(panel);
-    } else {
-        log::warn("HoldItemOverItem '", node().path(), "': no menu manager; panel '", panel->name(),
-                  "' is shown directly");
-        panel->setActive(true);
+        menus->ShowPopUpMenu(&popup);
+        return;
     }
-    DisableMovementForAllItemsAfterTime(kPanelLockDelay);
+    log::warn("HoldItemOverItem '", node().path(), "': no menu manager; '", popup.name(), "' is shown directly");
+    popup.setActive(true);
+    Menu::setOpenOn(&popup, true);
 }
 
 void HoldItemOverItem::DisableMovementForAllItemsAfterTime(float time) {

@@ -32,6 +32,11 @@ bool shown(const Node* popup) {
 
 }  // namespace
 
+void HoldItemOverItem::restoreButtons() {
+    if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
+    if (traits().hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
+}
+
 bool HoldItemOverItem::CheckIfAppropriatePanelIsOpened() const {
     return std::any_of(popups.popupItems.begin(), popups.popupItems.end(),
                        [](const NodeRef& p) { return p && p->activeInHierarchy(); });
@@ -143,24 +148,12 @@ void HoldItemOverItem::finishPlacedTool() {
 // ---- the picker ------------------------------------------------------------------------------------------
 
 void HoldItemOverItem::openPicker(Node* picker, float lockDelay, bool buttonsBack) {
-    auto giveButtonsBack = [this] {
-        if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
-        if (traits().hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
-    };
     if (!picker) {
         log::error("HoldItemOverItem '", node().path(), "' opens a picker but has none");
-        giveButtonsBack();
+        restoreButtons();
         return;
     }
-    LevelManager* lm = levelManager();
-    if (MenuManager* menus = lm ? lm->menuManager.get() : nullptr) {
-        menus->ShowPopUpMenu(picker);
-    } else {
-        log::warn("HoldItemOverItem '", node().path(), "': no menu manager; picker '", picker->name(),
-                  "' is shown directly");
-        picker->setActive(true);
-        Menu::setOpenOn(picker, true);
-    }
+    showThroughMenus(*picker);
     if (!shown(picker)) {
         // Another popup is still up or closing: nothing opened, so nothing may stay locked.
         log::info("HoldItemOverItem '", node().path(), "': picker '", picker->name(), "' did not open");
@@ -170,7 +163,7 @@ void HoldItemOverItem::openPicker(Node* picker, float lockDelay, bool buttonsBac
     popupSession_ = PopupSession::Open;
     openPicker_ = NodeRef(picker);
     DisableMovementForAllItemsAfterTime(lockDelay);
-    if (buttonsBack) giveButtonsBack();
+    if (buttonsBack) restoreButtons();
 }
 
 void HoldItemOverItem::update() {
@@ -196,8 +189,7 @@ void HoldItemOverItem::endPopupSession(bool unlock) {
     }
     EnableMovementForAllItems();
     if (LevelManager* lm = levelManager()) lm->ActivateInnerItemsMovement();
-    if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
-    if (traits().hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
+    restoreButtons();
 }
 
 bool HoldItemOverItem::popupEntryChosen(bool finish) {
@@ -208,8 +200,7 @@ bool HoldItemOverItem::popupEntryChosen(bool finish) {
     if (!finish) return false;
     bool finishes = !counted_ && CheckIfAllItemsAreFinished();
     if (finishes) finishPlacedTool();
-    if (hints.buttonsHolder) hints.buttonsHolder->setActive(true);
-    if (traits().hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(false);
+    restoreButtons();
     return finishes;
 }
 
