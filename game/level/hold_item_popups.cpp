@@ -15,6 +15,7 @@
 #include "game/level/placing_gate.h"
 #include "game/level/popup_traits.h"
 #include "game/level/target_item.h"
+#include "game/level/tool_flight.h"
 #include "game/shell/menu.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/sound_manager.h"
@@ -279,22 +280,9 @@ Task HoldItemOverItem::flyTo(Vec3 goal) {
         }
     }
     goal.z = node().position().z;
-    if (hints.buttonsHolder) hints.buttonsHolder->setActive(false);
-    if (traits().hintPanel && hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(true);
+    takeForFlight(hints, drag(), traits().hintPanel);
     DisableMovementForAllItemsAfterTime(0);
-    if (ItemDragScript* d = drag()) {
-        d->returnToStartPosition = false;
-        d->isHoldingItem = true;
-    }
-    auto apart = [&] {
-        Vec3 at = node().position();
-        return Vec2{goal.x - at.x, goal.y - at.y}.length();
-    };
-    while (apart() > kLandingDistance) {
-        node().setPosition(Vec3::moveTowards(node().position(), goal, kFlightStep));
-        co_await wait(kFlightStepSeconds);
-    }
-    node().setPosition(goal);
+    co_await flyNodeTo(node(), goal, kFlightStep, kFlightStepSeconds, kLandingDistance);
     LevelManager* lm = levelManager();
     if (lm) lm->DeactivateInnerItemsMovement();
     if (visuals.itemAnimatedWhenOverItem) playOnAnim(visuals.animationName);

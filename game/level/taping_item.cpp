@@ -13,6 +13,7 @@
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
 #include "game/level/target_draw.h"
+#include "game/level/tool_flight.h"
 #include "game/level/tool_lock.h"
 #include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
@@ -263,24 +264,9 @@ void TapingItem::GoToPositionAndAnimate(Vec3 targetPosition, float) {
 Task TapingItem::flyTo(Vec3 goal) {
     flying_ = true;
     held_ = false;
-    if (hints.buttonsHolder) hints.buttonsHolder->setActive(false);
-    if (hints.tutorialObjectHolder) hints.tutorialObjectHolder->setActive(true);
+    takeForFlight(hints, drag(), true);
     DisableMovementForAllItemsAfterTime(0);
-    if (ItemDragScript* d = drag()) {
-        d->returnToStartPosition = false;
-        d->isHoldingItem = true;
-    }
-    auto apart = [&] {
-        Vec3 at = node().position();
-        return Vec2{goal.x - at.x, goal.y - at.y}.length();
-    };
-    while (apart() > kLandingDistance) {
-        Vec3 at = node().position();
-        Vec3 way = goal - at;
-        float length = Vec3::distance(at, goal);
-        node().setPosition(length <= kFlightStep ? goal : at + way * (kFlightStep / length));
-        co_await wait(kFlightStepSeconds);
-    }
+    co_await flyNodeTo(node(), goal, kFlightStep, kFlightStepSeconds, kLandingDistance);
     Node* spot = activeGameobject.get();
     if (ObjectAnimateWhenTargetReached && spot)
         if (Node* pic = spot->childNamed("AnimationHolder"))
