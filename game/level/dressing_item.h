@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "game/level/level_manager.h"
+#include "game/level/placing_gate.h"
 #include "game/variants/game_class.h"
 #include "game/variants/game_id.h"
 
@@ -19,7 +20,7 @@ class Image;
 
 namespace tw::game {
 
-class DressingItem : public Behaviour, public DressingHandOver {
+class DressingItem : public Behaviour, public DressingHandOver, public PlacingGate {
     TW_COMPONENT(DressingItem)
 public:
     static constexpr const char* kPlace = "DressingPlace";
@@ -37,6 +38,11 @@ public:
 
     // Both handed-over tools (hold-over or taping) are finished; an empty slot counts as finished.
     bool CheckIfLastTwoItemsAreFinished() const;
+    // The hold-over tool beside it places the dressing only when the last two are done, and dresses then.
+    bool allowsPlacing() const override { return CheckIfLastTwoItemsAreFinished(); }
+    void onPlaced(Node& target) override {
+        if (!alreadyDressed) dress(target);
+    }
     // Whether the hold-over tool on `tool` may place itself on its target: always, unless the node carries a
     // dressing whose last two tools are not finished yet. The drag-to-place steps ask this before placing.
     static bool placingAllowed(const Node& tool);

@@ -85,6 +85,7 @@ void HoldItemOverItem::place(int i) {
     pickerTarget_ = i;
     pickerMarkedTarget_ = !popups.justOpensPopup && !waits;
     if (pickerMarkedTarget_) targets.itemsDone[k] = true;
+    for (PlacingGate* gate : node().getAll<PlacingGate>()) gate->onPlaced(*targets.targetItems[k]);
     for (NodeRef& hint : hints.indicatorImagesObjects)
         if (hint) hint->setActive(false);
     showSpotsOnHintBar();

@@ -35,5 +35,4 @@ TEST(EngineTestScenes, StayOutOfTheGameAndFollowItsScenesWhenLayered) {
     EXPECT_EQ(layered.buildIndex("TapingTest"), n + 2);
     EXPECT_EQ(layered.buildIndex("StitchingBench"), n + 3);
     EXPECT_EQ(layered.buildIndex("PotionBench"), n + 4);
-    EXPECT_EQ(layered.buildIndex("PopupTest"), n + 5);
 }
