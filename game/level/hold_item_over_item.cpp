@@ -197,7 +197,10 @@ void HoldItemOverItem::start() {
     }
 }
 
-void HoldItemOverItem::onDisable() { finishWaitWhenSwitchedOff(); }
+void HoldItemOverItem::onDisable() {
+    finishWaitWhenSwitchedOff();
+    leavePopupWhenSwitchedOff();
+}
 
 void HoldItemOverItem::SetItemAwake() {
     if (traits().setupOnCreation) {

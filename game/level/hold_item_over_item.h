@@ -139,7 +139,6 @@ public:
     void onTriggerExit(BoxCollider& other) override;
     void update() override;
     bool wantsFrames() const override { return popupSession_ == PopupSession::Open; }
-    void onDisable() override;
 
 private:
     friend class CompleteToolTarget;  // a won mini-game finishes the target with the tool's own marks
@@ -185,6 +184,7 @@ private:
     void restoreButtons();               // the button bar back, the hint panel away
     void endPopupSession(bool unlock);
     void leavePopupOnPause();
+    void leavePopupWhenSwitchedOff();
     bool buttonsBackOnLetGo() const;
     bool placedToolFinishes() const;
     void finishPlacedTool();
@@ -220,7 +220,6 @@ private:
 
     WaitStage waitStage_ = WaitStage::None;
     int waitedIndex_ = -1;        // the spot the running wait works on
-    bool countedByWait_ = false;  // a wait run again on the finished tool (a popup entry) does not count it twice
     bool started_ = false;
     bool handedOver_ = false;
 
@@ -231,7 +230,7 @@ private:
     NodeRef openPicker_;
     int pickerTarget_ = -1;            // the target the picker was opened on
     bool pickerMarkedTarget_ = false;  // placing marked it done; undone when the picker closes unchosen
-    bool counted_ = false;  // a finished tool counts once, whichever way it finished
+    bool counted_ = false;  // a finished tool counts once, whichever way it finished (placing, picker or wait)
 };
 
 }  // namespace tw::game

@@ -219,7 +219,7 @@ void HoldItemOverItem::leavePopupOnPause() {
     endPopupSession(true);
 }
 
-void HoldItemOverItem::onDisable() {
+void HoldItemOverItem::leavePopupWhenSwitchedOff() {
     // Switched off with its scene, or by another behaviour: a flight or a watched picker ends here. The other
     // tools are not touched, since they may be going too.
     if (popupRunning()) endPopupSession(false);

@@ -141,7 +141,9 @@ Task HoldItemOverItem::WaitForItemToFinish(float time) {
 void HoldItemOverItem::markWaitedTarget() {
     if (waitStage_ != WaitStage::Waiting) return;
     waitStage_ = WaitStage::Clock;
-    if (!timer.needsWaitTime) return;
+    // A picker's entry times a tool that is not timed itself: its wait finishes the spot all the same, or the
+    // tool could never be counted.
+    if (!timer.needsWaitTime && !popups.opensPopup) return;
     if (waitedIndex_ >= 0 && size_t(waitedIndex_) < targets.itemsDone.size())
         targets.itemsDone[size_t(waitedIndex_)] = true;
     else
@@ -165,9 +167,9 @@ bool HoldItemOverItem::finishWaitedWork() {
     if (tt.spotSwitchOff && (visuals.fadeout || visuals.scale) && k < visuals.fadeoutImages.size())
         if (Image* spot = visuals.fadeoutImages[k].get()) spot->setEnabled(false);
 
-    bool finished = CheckIfAllItemsAreFinished() && !countedByWait_;
+    bool finished = CheckIfAllItemsAreFinished() && !counted_;
     if (finished) {
-        countedByWait_ = true;
+        counted_ = true;
         if (Animator* icon = checkIcon()) icon->play("CheckIconFinished");
         if (tr.finishLetsGo) StopHoldingItem();
         if (Animator* mark = doneMark()) mark->play("ItemDoneAnimation");
