@@ -108,9 +108,14 @@ for name, fill, deep in (("swatch_white", WHITE, GREY_DEEP), ("swatch_blue", BLU
     put(name, 120, 120, f'<circle cx="60" cy="60" r="48" fill="{fill}" stroke="{O}" stroke-width="7"/>\n'
         + f'<circle cx="60" cy="60" r="34" fill="none" stroke="{deep}" stroke-width="4" opacity="0.6"/>\n'
         + shine(34, 28, 30, 10, 0.8), "a colour choice of the brush's popup")
-for name, fill in (("bib_plain", BLUE), ("bib_party", GREEN)):
-    put(name, 300, 200, f'<path d="M20 30 Q150 0 280 30 L250 180 Q150 200 50 180 Z" fill="{fill}" stroke="{O}" stroke-width="8" stroke-linejoin="round"/>\n'
-        + shine(50, 40, 90, 14, 0.6), "the bib in its plain and reskinned look")
+# Two sprite sheets of the same pictures in the same name order: the reskin swaps one for the other.
+for sheet, fill, cap in (("sheet_plain", BLUE, WHITE), ("sheet_party", GREEN, YELLOW)):
+    put(f"{sheet}/bib", 300, 200, f'<path d="M20 30 Q150 0 280 30 L250 180 Q150 200 50 180 Z" fill="{fill}" '
+        f'stroke="{O}" stroke-width="8" stroke-linejoin="round"/>\n' + shine(50, 40, 90, 14, 0.6),
+        f"the bib of sheet {sheet}")
+    put(f"{sheet}/cap", 200, 140, f'<path d="M20 120 Q30 20 100 16 Q170 20 180 120 Z" fill="{cap}" stroke="{O}" '
+        f'stroke-width="8" stroke-linejoin="round"/>\n' + f'<circle cx="100" cy="16" r="14" fill="{fill}" '
+        f'stroke="{O}" stroke-width="6"/>\n', f"the dentist's cap of sheet {sheet}")
 put("video_badge", 100, 100, f'<circle cx="50" cy="50" r="42" fill="{RED}" stroke="{O}" stroke-width="6"/>\n'
     f'<path d="M40 30 L72 50 L40 70 Z" fill="{WHITE}" stroke="{O}" stroke-width="4" stroke-linejoin="round"/>\n',
     "the video lock badge on a locked tool")
@@ -128,7 +133,9 @@ def manifest():
         f.write("".join(out))
 
 
-for f in sorted(os.listdir(HERE)):
-    if f.endswith(".svg") and f[:-4] not in ART:
-        os.remove(os.path.join(HERE, f))
+for top, _, files in sorted(os.walk(HERE)):
+    for f in sorted(files):
+        rel = os.path.relpath(os.path.join(top, f), HERE).replace(os.sep, "/")
+        if f.endswith(".svg") and rel[:-4] not in ART:
+            os.remove(os.path.join(top, f))
 manifest()
