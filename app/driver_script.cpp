@@ -11,8 +11,10 @@
 #include "engine/assets/asset_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect_builder.h"
 #include "engine/core/world.h"
 #include "engine/store/kv_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "platform/desktop_platform.h"
 
@@ -209,6 +211,28 @@ bool Driver::expect(const ScriptCommand& c) {
             auto* t = n->get<Text>();
             if (!t) return fail("'" + c.path + "' has no Text");
             if (t->text != c.text) return fail("the text is " + quoteText(t->text));
+            return true;
+        }
+        case K::ExpectSprite:
+        case K::ExpectColor: {
+            Node* n = node(c.path);
+            if (!n) return false;
+            auto* img = n->get<Image>();
+            if (!img) return fail("'" + c.path + "' has no Image");
+            if (c.kind == K::ExpectSprite) {
+                if (img->sprite.name != c.name) return fail("the image shows '" + img->sprite.name + "'");
+                return true;
+            }
+            bool ok = false;
+            Color want = parseColor(nlohmann::json(c.name), ok);
+            Color is = img->color;
+            auto near = [](float a, float b) { return std::fabs(a - b) <= 0.5f / 255; };
+            if (!near(is.r, want.r) || !near(is.g, want.g) || !near(is.b, want.b) || !near(is.a, want.a)) {
+                char hex[16];
+                auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+                std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", byte(is.r), byte(is.g), byte(is.b), byte(is.a));
+                return fail(std::string("the image's colour is ") + hex);
+            }
             return true;
         }
         case K::ExpectState: {

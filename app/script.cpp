@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "engine/core/reflect_builder.h"  // parseColor
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -291,7 +293,7 @@ private:
         if (t_.size() < 2)
             return fail(
                 "expect what? (scene, active, inactive, exists, missing, text, state, store, "
-                "no-store, sound, log, opened, on-screen)");
+                "no-store, sound, log, opened, on-screen, sprite, color)");
         const std::string& w = t_[1].value;
         if (w == "scene") return one(K::ExpectScene, c_.name, "expect scene NAME", 2);
         if (w == "active") return one(K::ExpectActive, c_.path, "expect active PATH", 2);
@@ -305,6 +307,19 @@ private:
             if (t_.size() < 4) return fail("expected: expect text PATH TEXT");
             c_.path = t_[2].value;
             return rest(K::ExpectText, 3, c_.text, "expect text PATH TEXT");
+        }
+        if (w == "sprite" || w == "color") {
+            c_.kind = w == "sprite" ? K::ExpectSprite : K::ExpectColor;
+            const char* form = w == "sprite" ? "expect sprite PATH SPRITE" : "expect color PATH #RRGGBB[AA]";
+            if (t_.size() != 4) return fail(std::string("expected: ") + form);
+            c_.path = t_[2].value;
+            c_.name = t_[3].value;
+            if (c_.kind == K::ExpectColor) {
+                bool ok = false;
+                parseColor(nlohmann::json(c_.name), ok);
+                if (!ok) return fail("expect color wants #RRGGBB or #RRGGBBAA, got '" + c_.name + "'");
+            }
+            return true;
         }
         if (w == "state") {
             c_.kind = K::ExpectState;
@@ -468,6 +483,10 @@ std::string describe(const ScriptCommand& c) {
             return "expect text " + word(c.path) + " " + quote(c.text);
         case K::ExpectState:
             return "expect state " + word(c.path) + " " + word(c.name);
+        case K::ExpectSprite:
+            return "expect sprite " + word(c.path) + " " + word(c.name);
+        case K::ExpectColor:
+            return "expect color " + word(c.path) + " " + word(c.name);
         case K::ExpectStore:
             return "expect store " + word(c.name) + " " + quote(c.text);
         case K::ExpectNoStore:

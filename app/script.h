@@ -38,6 +38,8 @@ struct ScriptCommand {
         ExpectLog,
         ExpectOpened,
         ExpectOnScreen,  // expect on-screen PATH: the node's rectangle lies wholly inside the screen
+        ExpectSprite,    // expect sprite PATH SPRITE: the node's Image shows SPRITE
+        ExpectColor,     // expect color PATH #RRGGBB[AA]: the node's Image is tinted so
         Screenshot,
         Log,
         If,     // if exists|missing|active|inactive PATH: the next command runs only when it holds

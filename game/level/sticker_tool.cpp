@@ -23,6 +23,9 @@ void StickerTool::start() {
     if (!isStickerTool) toothColor = Color{1, 1, 1, 1};
     // The tool is only dragged: a hold-over behaviour beside it would treat targets of its own.
     if (HoldItemOverItem* hold = get<HoldItemOverItem>()) world().destroy(hold);
+    // The level manager lays out hold-over and taping tools only: a sticker tool's home is where the scene
+    // put it, or it would glide to the origin after its first drag.
+    if (ItemDragScript* drag = get<ItemDragScript>()) drag->ItemDragAwake();
 }
 
 void StickerTool::setSticker(const SpriteName& sprite) {

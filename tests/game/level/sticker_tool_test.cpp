@@ -89,6 +89,17 @@ TEST(StickerTool, AHeldToolStickersEverySpotItCrossesAndOnlyThose) {
     EXPECT_EQ(s.spot(1).sprite.name, "dentist/minigames/sticker_heart");
 }
 
+TEST(StickerTool, ALetGoToolGlidesBackToWhereTheScenePutIt) {
+    StickerScene s(true);
+    s.drag().draggingSpeed = 18;
+    s.pressAt(s.tool().node());
+    s.tool().node().setPosition(s.spots[1]->position());
+    s.releaseAt(s.tool().node());
+    s.step(200);
+    EXPECT_NEAR(s.tool().node().position().x, StickerScene::kHome.x, 0.01f);
+    EXPECT_NEAR(s.tool().node().position().y, StickerScene::kHome.y, 0.01f);
+}
+
 TEST(StickerTool, ATouchWhileNotHeldChangesNothing) {
     for (bool sticker : {true, false}) {
         StickerScene s(sticker);
