@@ -204,6 +204,28 @@ TEST_F(DriverTest, OnScreenChecksTheWholeRectangleAgainstTheScreen) {
     EXPECT_EQ(d.failure(), "s.tws:1: expect on-screen Canvas/Nope: no node at 'Canvas/Nope'");
 }
 
+// `expect sprite` and `expect color` read the node's Image and say what it shows when it differs.
+TEST_F(DriverTest, SpriteAndColorExpectationsReadTheImage) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.started());
+    EXPECT_TRUE(d.runScript("expect sprite Canvas/Cloud1 engine/cloud\n"
+                            "expect color Canvas/Background #8fd3ff\n"
+                            "expect color Canvas/Background #8fd3ffff\n",
+                            "s.tws"))
+        << d.failure();
+    const std::pair<const char*, const char*> failures[] = {
+        {"expect sprite Canvas/Cloud1 engine/sparkle\n", "s.tws:1: expect sprite Canvas/Cloud1 engine/sparkle: the image shows 'engine/cloud'"},
+        {"expect color Canvas/Background #8fd3fe\n", "s.tws:1: expect color Canvas/Background #8fd3fe: the image's colour is #8fd3ffff"},
+        {"expect color Canvas/Background #8fd3ff80\n", "the image's colour is #8fd3ffff"},
+        {"expect sprite Canvas Shell/x\n", "'Canvas' has no Image"},
+        {"expect sprite Canvas/Nope engine/cloud\n", "no node at 'Canvas/Nope'"},
+    };
+    for (const auto& [line, why] : failures) {
+        EXPECT_FALSE(d.runScript(line, "s.tws")) << line;
+        EXPECT_NE(d.failure().find(why), std::string::npos) << d.failure();
+    }
+}
+
 // `if` guards exactly the next line, whatever it is; `nudge` moves the held finger by reference pixels.
 TEST_F(DriverTest, IfGuardsTheNextLineAndNudgeMovesTheFinger) {
     tw::Driver d(options());
