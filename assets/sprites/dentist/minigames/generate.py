@@ -76,6 +76,12 @@ filler = (f'<path d="M40 210 L150 100" stroke="{O}" stroke-width="34" stroke-lin
           + shine(60, 170, 40, 10, 0.7) + sparkle(180, 30, 12))
 put("tool_filler", 240, 240, filler, "the filling tool; working point = the paste on its tip (+84, +76 from centre)")
 
+# The new teeth a tooth popup offers, drawn facing right (the second tooth's picture is mirrored).
+for name, fill, extra in (("new_tooth_white", WHITE, ""), ("new_tooth_gold", YELLOW, sparkle(104, 30, 14)),
+                          ("new_tooth_star", MINT_PALE, star(70, 70, 26, YELLOW, 5))):
+    put(name, 140, 150, tooth(140, 150, fill, 6, False) + shine(36, 30, 20, 8, 0.9) + extra,
+        "a new tooth the tooth popup offers")
+
 # ---- stickers and colours --------------------------------------------------------------------------------------
 
 def sticker_back(w, fill):
