@@ -6,6 +6,7 @@
 #include "game/level/hold_item_over_item.h"
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
+#include "game/level/tool_lock.h"
 #include "game/shell/menu.h"
 #include "game/shell/menu_manager.h"
 
@@ -57,16 +58,8 @@ void HoldItemOverItem::EnableMovementForAllItems() {
 }
 
 void HoldItemOverItem::setMovementForAllItems(bool on) {
-    auto apply = [on](Node* n) {
-        ItemDragScript* d = n ? n->get<ItemDragScript>() : nullptr;
-        if (!d) return;
-        d->setEnabled(on);
-        if (on) d->returningToStartPosition = true;
-    };
-    if (Node* row = node().parent())
-        for (size_t i = 0; i < row->childCount(); ++i) apply(row->child(i));
-    if (LevelManager* lm = levelManager())
-        for (const NodeRef& outer : lm->outerItems) apply(outer.get());
+    if (on) unlockTools(node(), levelManager());
+    else lockTools(node(), levelManager());
 }
 
 }  // namespace tw::game

@@ -256,6 +256,24 @@ TEST(VideoItem, TwoPressesWithinTheWaitAskForOneVideoAndTheWatchedVideoUnlocks) 
     s.step();
 }
 
+TEST(VideoItem, GivingTheToolsBackLeavesAToolThatWaitsForItsVideoLocked) {
+    VideoScene s(GameId::Ear);
+    Node& other = s.world.createNode("Other", s.shelf);
+    auto* otherDrag = dynamic_cast<ItemDragScript*>(s.addGameClass(other, "ItemDragScript"));
+    otherDrag->setEnabled(false);
+    s.tool().EnableMovementForAllItems();  // a panel of the row closed
+    EXPECT_TRUE(otherDrag->enabled());
+    EXPECT_FALSE(s.drag().enabled()) << "no video, no tool";
+    VideoItem* video = s.toolNode().get<VideoItem>();
+    ASSERT_NE(video, nullptr);
+    video->UnlockVideoItem();
+    s.step();
+    s.tool().DisableMovementForAllItemsAfterTime(0);
+    s.step(2);
+    s.tool().EnableMovementForAllItems();
+    EXPECT_TRUE(s.drag().enabled()) << "unlocked for good";
+}
+
 TEST(VideoItem, WithNoVideoToPlayTheToolStaysLockedAndNothingIsStored) {
     VideoScene s(GameId::Ear);
     log::Capture logs;
