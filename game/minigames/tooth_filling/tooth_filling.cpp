@@ -83,6 +83,7 @@ void ToothFillingGame::onEnable() {
     gameWon = false;
     starsCollected = 0;
     isHoldingFingerDown = false;
+    pressedHere_ = false;
     stage_ = Stage::Tracing;
     index_ = openedTargetIndex(itemForThisGame.get());
     // Every opening shows an unfilled tooth: the tool's next tooth must not open on the last one's stars,
@@ -118,6 +119,7 @@ void ToothFillingGame::update() {
     Input& in = world().input();
     if (in.pointerPressedThisFrame()) {
         isHoldingFingerDown = true;
+        pressedHere_ = true;
         if (traits().hint) cancelHint();
     }
     if (in.pointerHeld() && !gameWon && isHoldingFingerDown) {
@@ -126,7 +128,10 @@ void ToothFillingGame::update() {
         at.z = node().position().z;  // z is drawing depth here; the paste stays in its panel's layer
         node().setPosition(at);
     }
-    if (in.pointerReleasedThisFrame() && !gameWon) {
+    // The finger that dragged the tool here is still down as the panel opens; its lift is no broken trace.
+    bool lift = in.pointerReleasedThisFrame() && pressedHere_;
+    if (in.pointerReleasedThisFrame()) pressedHere_ = false;
+    if (lift && !gameWon) {
         isHoldingFingerDown = false;
         if (traits().hint) scheduleHint(kHintAfterLift);
         restart(kRestartSound);

@@ -89,6 +89,7 @@ private:
     Stage stage_ = Stage::Tracing;
     int index_ = -1;
     Vec3 restPosition_{};
+    bool pressedHere_ = false;  // the finger now down went down while the panel was open
 };
 
 }  // namespace tw::game

@@ -78,6 +78,18 @@ TEST(ToothFillingFinger, ThePasteFollowsAHeldFingerAndALiftStartsOver) {
     for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(s.alpha(k), 1.0f) << "Star" << k;
 }
 
+TEST(ToothFillingFinger, TheLiftOfTheFingerThatBroughtTheToolIsNoBrokenTrace) {
+    for (GameId g : {GameId::Dentist, GameId::Ear}) {
+        FillingScene s({.game = g});
+        s.fingerDown(FillingScene::kRest);  // the finger dragging the tool, before the panel opens
+        s.openOn(0);
+        s.fingerUp();
+        EXPECT_EQ(s.voices("WrongFruitBlenderedSound"), 0u) << contextName(g);
+        s.wait(ToothFillingGame::kHintAfterLift + 0.5);
+        EXPECT_FALSE(s.hint->activeSelf()) << contextName(g);
+    }
+}
+
 TEST(ToothFillingFinger, ASkippedStarLetsThePasteGoUntilTheFingerComesDownAgain) {
     FillingScene s;
     s.openOn(0);
