@@ -39,8 +39,10 @@ void ToothPopup::onEnable() {
 Node* ToothPopup::toothNamed(const char* name) const {
     HoldItemOverItem* clamp = clampItem.get();
     if (!clamp) return nullptr;
-    for (const NodeRef& t : clamp->targets.targetItems)
-        if (t && t->name() == name) return t.get();
+    // The drawn targets first; a clamp not laid out yet still has its candidates.
+    for (const auto* list : {&clamp->targets.targetItems, &clamp->targets.allTargetItems})
+        for (const NodeRef& t : *list)
+            if (t && t->name() == name) return t.get();
     return nullptr;
 }
 

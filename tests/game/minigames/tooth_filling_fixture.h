@@ -86,7 +86,6 @@ public:
     Node* filling = nullptr;
     Node* cavity = nullptr;
     Node* hole = nullptr;
-    Node* caries = nullptr;
     Node* closeButtonNode = nullptr;
     Node* closeHint = nullptr;
     Node* hint = nullptr;
@@ -102,7 +101,7 @@ private:
         marker->partOfPhase = setup.partOfPhase;
         cavity = &world.createNode("Cavity", &root);
         addAnimator(*cavity, {"Idle", "Filling Animation", "CariesExplode"});
-        caries = &world.createNode("CariesPS", cavity);
+        world.createNode("CariesPS", cavity);
         hole = &world.createNode("Hole", &root);
         hole->add<Image>();
         for (int k = 1; k <= ToothFillingGame::kStars; ++k) {

@@ -154,7 +154,7 @@ TEST_P(Wins, TheSixthStarFillsTheToothAndHandsItBack) {
     EXPECT_TRUE(s.closeHint->activeSelf());
     EXPECT_TRUE(s.drag().enabled()) << "the tools are given back";
     EXPECT_EQ(s.state(*s.cavity), c.cavityState);
-    EXPECT_EQ(bool(s.caries) && !s.caries->destroyPending(), c.cariesKept);
+    EXPECT_EQ(s.cavity->childNamed("CariesPS") != nullptr, c.cariesKept);
     EXPECT_FLOAT_EQ(s.alpha(6), c.sixthAlpha);
     EXPECT_TRUE(s.panel->activeInHierarchy()) << "the panel stays open with its close hint";
 }
