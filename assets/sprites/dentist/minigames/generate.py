@@ -51,12 +51,13 @@ def tooth(w, h, fill=WHITE, sw=10, smile=True):
 # ---- tooth filling ---------------------------------------------------------------------------------------------
 
 put("tooth_big", 700, 760, tooth(700, 760), "the panel's big friendly tooth; the hole sits at (0, -170) from its centre")
-hole = (f'<path d="M20 90 Q30 20 110 26 Q200 18 210 84 Q220 150 120 160 Q16 168 20 90 Z" fill="{BROWN_DEEP}" '
+CAVITY = "M20 90 Q30 20 110 26 Q200 18 210 84 Q220 150 120 160 Q16 168 20 90 Z"  # the hole's outline, and the filling's
+hole = (f'<path d="{CAVITY}" fill="{BROWN_DEEP}" '
         f'stroke="{O}" stroke-width="8"/>\n'
         f'<path d="M50 92 Q60 52 112 54 Q170 52 178 90 Q176 126 116 130 Q56 132 50 92 Z" fill="{O}" opacity="0.55"/>\n'
         f'<circle cx="70" cy="60" r="9" fill="{BROWN}"/>\n<circle cx="160" cy="120" r="7" fill="{BROWN}"/>\n')
 put("tooth_hole", 230, 180, hole, "the cavity; hidden when the trace is won")
-filled = (f'<path d="M20 90 Q30 20 110 26 Q200 18 210 84 Q220 150 120 160 Q16 168 20 90 Z" fill="{MINT_PALE}" '
+filled = (f'<path d="{CAVITY}" fill="{MINT_PALE}" '
           f'stroke="{MINT_DEEP}" stroke-width="6"/>\n' + shine(60, 50, 80, 16, 0.9) + sparkle(180, 40, 18))
 put("tooth_filled", 230, 180, filled, "the filled cavity the \"Filling Animation\" shows")
 paste = (f'<path d="M80 18 Q120 10 136 44 Q160 60 146 96 Q150 140 104 144 Q80 160 54 140 Q14 136 18 96 '
