@@ -8,6 +8,7 @@
 #include "game/level/item_drag_script.h"
 #include "game/level/level_manager.h"
 #include "game/level/popup_traits.h"
+#include "game/level/sticker_tool.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/rewarded_video.h"
@@ -57,6 +58,11 @@ void PopupItem::PopupItemClicked() {
         });
         return;
     }
+    if (pt.entryChoice != PopupTraits::EntryChoice::Hospital && (node().name() == "Color" || node().name() == "Sticker")) {
+        chooseForSticker();
+        closePopup();
+        return;
+    }
     auto* tool = itemForThisPopup ? itemForThisPopup->get<HoldItemOverItem>() : nullptr;
     if (!tool) {
         log::error("PopupItem '", node().path(), "': itemForThisPopup has no hold-over tool");
@@ -88,14 +94,25 @@ void PopupItem::finishOrWait(HoldItemOverItem& tool, bool wait) {
     tool.EnableMovementForAllItems();
 }
 
+void PopupItem::chooseForSticker() {
+    auto* sticker = itemForThisPopup ? itemForThisPopup->get<StickerTool>() : nullptr;
+    if (!sticker) {
+        log::warn("PopupItem '", node().path(), "': a ", node().name(), " entry needs the sticker tool; picker closed");
+    } else if (node().name() == "Color") {
+        sticker->setColor(popupItemColor);
+        if (Image* holder = sticker->stickerImageHolder.get()) holder->color = popupItemColor;
+    } else {
+        sticker->setSticker(popupItemSprite);
+    }
+    // A picker opened by a hold-over tool holds the other tools until it closes.
+    if (auto* tool = itemForThisPopup ? itemForThisPopup->get<HoldItemOverItem>() : nullptr) {
+        tool->popupEntryChosen(false);
+        tool->EnableMovementForAllItems();
+    }
+}
+
 void PopupItem::chooseByName(HoldItemOverItem& tool, ItemDragScript* drag) {
     const std::string& kind = node().name();
-    if (kind == "Color" || kind == "Sticker") {
-        log::warn("PopupItem '", node().path(), "': a ", kind, " entry needs the sticker tool; picker closed");
-        tool.popupEntryChosen(false);
-        tool.EnableMovementForAllItems();
-        return;
-    }
     if (kind == "Thermomether") {
         tool.popupEntryChosen(false);
         tool.EnableMovementForAllItems();

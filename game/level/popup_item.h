@@ -45,6 +45,7 @@ private:
     void showOverlay(bool on);
     void chooseForTool(HoldItemOverItem& tool);
     void chooseByName(HoldItemOverItem& tool, ItemDragScript* drag);
+    void chooseForSticker();  // the "Color" and "Sticker" entries of the dentist and ear pickers
     void finishOrWait(HoldItemOverItem& tool, bool wait);
     void closePopup();
 };

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "game/level/placing_gate.h"
 #include "game/level/popup_item.h"
+#include "game/level/sticker_tool.h"
 #include "game/level/target_item.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu.h"
@@ -461,6 +462,27 @@ TEST(PopupEntry, DentistEntriesActByTheirName) {
     brace.PopupItemClicked();
     EXPECT_EQ(s.slotSprite(spot), "dentist/BraceBlue");
     EXPECT_EQ(slots->imageHolderForAnimatedSprite2->sprite.name, "dentist/BraceBlueLower");
+}
+
+TEST(PopupEntry, DentistColourAndStickerEntriesDressTheStickerTool) {
+    PickerScene s({.game = GameId::Dentist});
+    Node& stickerNode = s.world.createNode("StickerTool", s.shelf);
+    auto* sticker = dynamic_cast<StickerTool*>(s.addGameClass(stickerNode, "StickerTool"));
+    ASSERT_NE(sticker, nullptr);
+    sticker->stickerImageHolder = &s.world.createNode("StickerPicture", &stickerNode).add<Image>();
+    PopupItem& colour = s.addEntry("Color", "");
+    colour.itemForThisPopup = &stickerNode;
+    colour.popupItemColor = Color{0.2f, 0.6f, 1, 1};
+    PopupItem& star = s.addEntry("Sticker", "dentist/Star");
+    star.itemForThisPopup = &stickerNode;
+    s.step();
+
+    colour.PopupItemClicked();
+    EXPECT_FLOAT_EQ(sticker->toothColor.g, 0.6f);
+    EXPECT_FLOAT_EQ(sticker->stickerImageHolder->color.r, 0.2f) << "the sticker picture shows the paint too";
+    star.PopupItemClicked();
+    EXPECT_EQ(sticker->stickerImageHolder->sprite.name, "dentist/Star");
+    EXPECT_FLOAT_EQ(sticker->toothColor.g, 0.6f) << "a sticker keeps the chosen paint";
 }
 
 }  // namespace
