@@ -166,6 +166,8 @@ protected:
     // stitched wound, a spot faded to its floor). A plaster stays on, and so does a target an unfinished tool
     // still has to treat.
     void clearTreatedTargets(const PhaseMarks& phase);
+    // A copy of the patient's figure under characterHolder; characterAnimator becomes its first child's.
+    void placePatient(int patient);
 
     // One tool's place on the shelf, as the layout plans it.
     struct Placement {
@@ -184,7 +186,6 @@ private:
     void applyLayout(const std::vector<Placement>& plan, int patient);
     void handOverToDressing(int listPositionsDone, int patient);
     void removeUnusedTools(const std::set<const Node*>& keptTargets);
-    void placePatient(int patient);
     void setSettingsState(const char* state);
     void setMovement(Node* node, bool on);
     void startActivatePhase();

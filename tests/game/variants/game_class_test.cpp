@@ -77,7 +77,7 @@ TEST(GameClasses, EveryGamesNameResolvesToTheOneType) {
     for (const Partial& p :
          {Partial{"LevelSelectManager", {GameId::Hospital, GameId::Dentist, GameId::Ear}},
           Partial{"NotificationsManager", {GameId::Hospital}},
-          Partial{"LevelManager", {GameId::Hospital, GameId::Dentist, GameId::Ear}},
+          Partial{"LevelManager", {GameId::Hospital, GameId::Dentist, GameId::Ear, GameId::Hand, GameId::Foot}},
           Partial{"SideTool", {GameId::Dentist, GameId::Ear}},
           Partial{"CharacterLock", {GameId::Dentist, GameId::Ear}}}) {
         for (GameId g : kAllGames)
