@@ -79,7 +79,7 @@ TEST(GameClasses, EveryGamesNameResolvesToTheOneType) {
           Partial{"NotificationsManager", {GameId::Hospital}},
           Partial{"LevelManager", {GameId::Hospital, GameId::Dentist, GameId::Ear, GameId::Hand, GameId::Foot}},
           Partial{"SideTool", {GameId::Dentist, GameId::Ear}},
-          Partial{"CharacterLock", {GameId::Dentist, GameId::Ear}}}) {
+          Partial{"CharacterLock", {GameId::Dentist, GameId::Ear, GameId::Foot}}}) {
         for (GameId g : kAllGames)
             EXPECT_EQ(TypeRegistry::instance().find(gameClassName(g, p.name)) != nullptr, p.games.count(g) > 0)
                 << gameClassName(g, p.name);
