@@ -36,9 +36,6 @@ namespace tw {
 
 const std::vector<ExpectedError>& shippedExpectedErrors() {
     static const std::vector<ExpectedError> table = {
-        {R"(Can't load scene: Scene '(FootDoctorCharacterSelect|FootDoctorLevel)' is not in the build list)",
-         "the patient selection and treatment of the foot game are not made yet "
-         "(assets/missing_scenes.json); their Play buttons name them already"},
         {R"(Rate: application id '' is not a package name; no store page opened)",
          "the game's splash sets the application id; a run started past it (--scene) has none",
          true},
