@@ -13,16 +13,6 @@
 namespace tw::game {
 namespace {
 
-void showGroup(const NodeRef& ref, bool visible) {
-    Node* node = ref.get();
-    if (!node) return;
-    auto* group = node->get<CanvasGroup>();
-    if (!group) return;
-    group->alpha = visible ? 1.0f : 0.0f;
-    group->interactable = visible;
-    group->blocksRaycasts = visible;
-}
-
 void play(const Ref<Animator>& animator, const char* state) {
     if (Animator* a = animator.get()) a->play(state);
 }
@@ -138,7 +128,7 @@ bool HandLevelManager::applyPictures(int patient) {
 void HandLevelManager::NextPhaseClicked() {
     if (!created() || currentPhase >= 3) return;
     if (currentPhase == 0) {
-        showGroup(previousPhaseButton, true);
+        showGroup(previousPhaseButton.get(), true);
         play(phasesAnimator, "Phase1To2");
         play(handAnimator, "FrontToBackTurn");
         showFigure(false);
@@ -147,9 +137,9 @@ void HandLevelManager::NextPhaseClicked() {
     // The way on is offered again only once the phase it leads from is done, so the back can't be skipped.
     if (Node* next = nextPhaseButton.get(); next && currentPhase < kCameraPhase) next->setActive(CheckIfPhaseIsFinished());
     if (currentPhase == kCameraPhase) {
-        showGroup(nextPhaseButton, false);
+        showGroup(nextPhaseButton.get(), false);
         if (Node* camera = cameraPhaseButton.get()) camera->setActive(true);
-        showGroup(cameraPhaseButton, true);
+        showGroup(cameraPhaseButton.get(), true);
         play(phasesAnimator, "Phase2To3");
     }
 }
@@ -157,15 +147,15 @@ void HandLevelManager::NextPhaseClicked() {
 void HandLevelManager::PreviousPhaseClicked() {
     if (!created() || currentPhase <= 0) return;
     if (currentPhase == kCameraPhase) {
-        showGroup(nextPhaseButton, true);
+        showGroup(nextPhaseButton.get(), true);
         if (Node* camera = cameraPhaseButton.get()) camera->setActive(false);
-        showGroup(cameraPhaseButton, false);
+        showGroup(cameraPhaseButton.get(), false);
         play(phasesAnimator, "Phase3To2");
     }
     --currentPhase;
     if (Node* next = nextPhaseButton.get()) next->setActive(CheckIfPhaseIsFinished());
     if (currentPhase == 0) {
-        showGroup(previousPhaseButton, false);
+        showGroup(previousPhaseButton.get(), false);
         play(phasesAnimator, "Phase2To1");
         play(handAnimator, "BackToFrontTurn");
         showFigure(true);

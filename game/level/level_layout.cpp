@@ -24,6 +24,12 @@ namespace {
 
 bool isHoldOver(const ToolBehaviour* tool) { return tool && tool->toolKind() == ToolBehaviour::Kind::HoldOver; }
 
+void play(const Ref<Animator>& animator, const char* state) {
+    if (Animator* a = animator.get()) a->play(state);
+}
+
+}  // namespace
+
 void showGroup(Node* node, bool visible) {
     if (!node) return;
     auto* group = node->get<CanvasGroup>();
@@ -32,12 +38,6 @@ void showGroup(Node* node, bool visible) {
     group->interactable = visible;
     group->blocksRaycasts = visible;
 }
-
-void play(const Ref<Animator>& animator, const char* state) {
-    if (Animator* a = animator.get()) a->play(state);
-}
-
-}  // namespace
 
 Node* LevelManager::dressingNode() const {
     for (const auto& root : world().roots())

@@ -39,6 +39,9 @@ struct LevelStatics {
 };
 LevelStatics& levelStatics(World& world, GameId game);
 
+// Shows or hides a button through its canvas group: seen, pressable and catching presses, or none of these.
+void showGroup(Node* node, bool visible);
+
 // What the level manager hands the dressing tool (on the node "DressingItem") when it exists: the tools at list
 // positions 6 and 7, and the patient's dressing picture.
 class DressingHandOver {
