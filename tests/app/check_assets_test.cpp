@@ -115,12 +115,11 @@ TEST(CheckAssets, KnownMissingSceneIsAWarningNamingWhoNamesIt) {
     EXPECT_THAT(r.out, HasSubstr("assets ok"));
 }
 
-TEST(CheckAssets, GameAssetsPassWithOnlyTheKnownMissingScenes) {
+// Every scene the game names is made: the known-missing list is gone and the check warns of nothing.
+TEST(CheckAssets, GameAssetsPassWithEveryNamedSceneMade) {
     const fs::path root = fs::path(TW_SOURCE_DIR) / "assets";
     std::vector<std::string> warnings;
     EXPECT_EQ(tw::AssetLibrary(root).checkAll(&warnings), std::vector<std::string>{});
-    auto listed = nlohmann::json::parse(std::ifstream(root / "missing_scenes.json"))["scenes"];
-    ASSERT_EQ(warnings.size(), listed.size());
-    for (size_t i = 0; i < listed.size(); ++i)
-        EXPECT_THAT(warnings[i], HasSubstr("scene '" + listed[i].get<std::string>() + "' is not made yet; named by "));
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(root / "missing_scenes.json"));
 }
