@@ -29,6 +29,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     r.startScene = options_.startScene;
     r.loadStartScene = options_.loadStartScene;
     r.pixels = options_.pixels;
+    r.rasterCache = options_.rasterCache;
     if (!(options_.frameTime > 0 && options_.frameTime <= 1)) options_.frameTime = 1.0 / 60;
     runtime_ = std::make_unique<Runtime>(std::move(r));
     started_ = runtime_->start();

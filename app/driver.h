@@ -34,6 +34,7 @@ struct DriverOptions {
     std::string startScene;  // "" = build position 0
     bool loadStartScene = true;
     bool pixels = true;  // false: the null renderer, no SDL video; `screenshot` then fails
+    std::optional<std::filesystem::path> rasterCache;  // as RuntimeOptions::rasterCache
 };
 
 class Driver {

@@ -28,6 +28,7 @@ DriverOptions driverOptionsOf(const CommandLine& o, const ProgramSetup& setup) {
     if (o.frameTime) d.frameTime = *o.frameTime;
     d.startScene = o.scene;
     d.assetLayers = setup.assetLayers;
+    if (o.noRasterCache) d.rasterCache = std::filesystem::path();
     return d;
 }
 

@@ -62,6 +62,8 @@ std::string usageText() {
            "                           unexpected error line or a screen that stops reacting\n"
            "  --monkey-game GAME       the monkey starts at GAME's splash and stays in it: hospital, dentist, ear,\n"
            "                           hand or foot\n"
+           "  --no-raster-cache        rasterise every picture afresh instead of reading the rasters kept in the\n"
+           "                           user's cache folder ($XDG_CACHE_HOME/tumbleward or ~/.cache/tumbleward)\n"
            "  --help                   this text\n";
 }
 
@@ -98,6 +100,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             flagError = flag(c.checkAssets);
         } else if (arg == "--dump-schema") {
             flagError = flag(c.dumpSchema);
+        } else if (arg == "--no-raster-cache") {
+            flagError = flag(c.noRasterCache);
         } else if (arg == "--help") {
             flagError = flag(c.help);
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--settings" || arg == "--screenshot-dir" ||

@@ -2,7 +2,7 @@
 // The command line:
 //   tumbleward [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--now "YYYY-MM-DD HH:MM:SS"]
 //              [--settings FILE] [--screenshot-dir DIR] [--scene NAME] [--check-assets] [--dump-schema] [--size WxH]
-//              [--frame-time SECONDS] [--monkey SECONDS [--monkey-game GAME]] [--help]
+//              [--frame-time SECONDS] [--monkey SECONDS [--monkey-game GAME]] [--no-raster-cache] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<double> frameTime;
     std::optional<double> monkey;  // seconds of game time of a monkey run
     std::string monkeyGame;        // "" or a game the monkey stays in
+    bool noRasterCache = false;    // keep no rasters between runs
 };
 
 struct CommandLineResult {

@@ -10,6 +10,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/audio/audio_device.h"
 #include "engine/backend/sdl/mixer_device.h"
+#include "engine/backend/sdl/raster_cache.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -109,6 +110,8 @@ bool Runtime::start() {
     const std::string first = options_.startScene.empty() ? assets_->sceneName(0) : options_.startScene;
     if (options_.pixels) {
         backend_ = std::make_unique<SdlBackend>();
+        std::filesystem::path rasters = options_.rasterCache.value_or(RasterCache::defaultFolder());
+        if (!rasters.empty()) backend_->setRasterCache(std::make_shared<RasterCache>(rasters));
         // The first scene's pictures are made while the window opens (about as long as the largest takes).
         if (!options_.headless && options_.prepareAhead.value_or(true) && options_.loadStartScene) {
             if (!first.empty() && assets_->buildIndex(first) >= 0) {

@@ -39,6 +39,8 @@ struct RuntimeOptions {
     // Prepare the pictures of the scene after a designed wait while it runs; none: with a window only (a headless
     // run draws only its screenshots).
     std::optional<bool> prepareAhead;
+    // The folder of rasters kept between runs; none: RasterCache::defaultFolder(); "": none kept.
+    std::optional<std::filesystem::path> rasterCache;
 };
 
 class Runtime {

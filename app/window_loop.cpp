@@ -95,6 +95,7 @@ int runWindow(const CommandLine& o, const ProgramSetup& setup) {
     }
     r.startScene = o.scene;
     r.assetLayers = setup.assetLayers;
+    if (o.noRasterCache) r.rasterCache = std::filesystem::path();
     if (o.frameTime) log::warn("--frame-time applies to headless runs only; the window uses the real clock");
     if (!o.screenshotDir.empty()) log::warn("--screenshot-dir applies to headless runs only");
 

@@ -70,7 +70,8 @@ void RasterWorker::run() {
         if (urgent_) --urgent_;
         ++busy_;
         lock.unlock();
-        SDL_Surface* s = rasteriseSvg(*job.svg, job.nativeW, job.nativeH, job.w, job.h, job.flipX, job.flipY);
+        SDL_Surface* s = rasteriseSvgCached(job.cache.get(), job.textHash, *job.svg, job.nativeW, job.nativeH, job.w,
+                                            job.h, job.flipX, job.flipY);
         lock.lock();
         --busy_;
         done_.push_back({job.tag, s});

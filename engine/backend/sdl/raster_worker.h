@@ -16,6 +16,8 @@
 
 namespace tw {
 
+class RasterCache;
+
 class RasterWorker {
 public:
     struct Job {
@@ -24,6 +26,8 @@ public:
         float nativeW = 0, nativeH = 0;
         int w = 0, h = 0;
         bool flipX = false, flipY = false;
+        std::shared_ptr<RasterCache> cache;  // may be null
+        uint64_t textHash = 0;               // of svg, naming its rasters in the cache
     };
     struct Done {
         uint64_t tag = 0;
@@ -64,5 +68,8 @@ size_t rasterThreadCount();
 // The picture's pixels at w x h: rasterised to cover it, the surplus resampled away, mirrored as asked. Any
 // thread; null when the text is no picture.
 SDL_Surface* rasteriseSvg(const std::string& svg, float nativeW, float nativeH, int w, int h, bool flipX, bool flipY);
+// rasteriseSvg() read from the cache when it holds that raster, else made and queued for it. cache may be null.
+SDL_Surface* rasteriseSvgCached(RasterCache* cache, uint64_t textHash, const std::string& svg, float nativeW,
+                                float nativeH, int w, int h, bool flipX, bool flipY);
 
 }  // namespace tw

@@ -64,6 +64,8 @@ public:
     SdlRenderer& sdlRenderer() { return renderer_; }
 
     void setCacheBudgets(size_t spriteBytes, size_t textBytes) { renderer_.setCacheBudgets(spriteBytes, textBytes); }
+    void setRasterCache(std::shared_ptr<RasterCache> cache) { renderer_.setRasterCache(std::move(cache)); }
+    RasterCache* rasterCache() const { return renderer_.rasterCache(); }
     void trimCaches() { renderer_.trimCaches(); }
     RenderStats stats() const { return renderer_.stats(); }
     TextTextures& texts() { return renderer_.texts(); }

@@ -68,6 +68,9 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
     void setCacheBudgets(size_t spriteBytes, size_t textBytes);
+    // Before the first frame (or rasteriseEarly()): rasters kept between runs; null: none.
+    void setRasterCache(std::shared_ptr<RasterCache> cache) { sprites_.setDiskCache(std::move(cache)); }
+    RasterCache* rasterCache() const { return sprites_.diskCache(); }
     void trimCaches();  // drops every cached texture not drawn in the last frame
     void dropTextures();  // the device lost them all; they are made again as they are drawn
     RenderStats stats() const;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/assets/asset_library.h"
+#include "engine/backend/sdl/raster_cache.h"
 #include "engine/core/log.h"
 
 namespace tw {
@@ -134,6 +135,7 @@ SpriteTextures::Source* SpriteTextures::source(AssetLibrary* lib, uint32_t id) {
             return nullptr;
         }
         s.state = Source::State::Svg;
+        if (disk_) s.textHash = RasterCache::hashText(*text);
         return &s;
     }
     SurfacePtr img = toArgb(SurfacePtr(IMG_Load(info->file.c_str())));
@@ -162,8 +164,27 @@ SDL_Surface* rasteriseSvg(const std::string& svg, float nativeW, float nativeH, 
     return out.release();
 }
 
+SDL_Surface* rasteriseSvgCached(RasterCache* cache, uint64_t textHash, const std::string& svg, float nativeW,
+                                float nativeH, int w, int h, bool flipX, bool flipY) {
+    const uint8_t flips = uint8_t((flipX ? 1 : 0) | (flipY ? 2 : 0));
+    if (cache)
+        if (SDL_Surface* s = cache->load(textHash, w, h, flips)) return s;
+    SDL_Surface* s = rasteriseSvg(svg, nativeW, nativeH, w, h, flipX, flipY);
+    if (cache && s) cache->store(textHash, w, h, flips, s);
+    return s;
+}
+
+RasterWorker::Job SpriteTextures::job(uint64_t tag, const Source& src, const Key& k) const {
+    // A cache set after the source was read has no hash for it: that picture goes without.
+    RasterCache* cache = src.textHash ? disk_.get() : nullptr;
+    return {tag, src.svg, src.width, src.height, k.w, k.h, bool(k.flips & 1), bool(k.flips & 2),
+            cache ? disk_ : nullptr, src.textHash};
+}
+
 SDL_Surface* SpriteTextures::rasterise(const Source& src, int w, int h, bool flipX, bool flipY) {
-    if (src.state == Source::State::Svg) return rasteriseSvg(*src.svg, src.width, src.height, w, h, flipX, flipY);
+    if (src.state == Source::State::Svg)
+        return rasteriseSvgCached(src.textHash ? disk_.get() : nullptr, src.textHash, *src.svg, src.width, src.height,
+                                  w, h, flipX, flipY);
     if (!src.png) return nullptr;
     SurfacePtr out(src.png->w == w && src.png->h == h ? SDL_DuplicateSurface(src.png) : resample(src.png, w, h).release());
     if (out) mirror(out.get(), flipX, flipY);
@@ -235,7 +256,7 @@ bool SpriteTextures::prepare(AssetLibrary* lib, uint32_t id, int w, int h, bool 
             if (p.second == k) return false;
         uint64_t tag = nextTag_++;
         pending_.emplace_back(tag, k);
-        worker_.submit({tag, src->svg, src->width, src->height, k.w, k.h, flipX, flipY});
+        worker_.submit(job(tag, *src, k));
         return false;
     }
     this->make(lib, *src, k, frame);
@@ -329,7 +350,7 @@ void SpriteTextures::fetchAhead(AssetLibrary* lib, uint32_t id, int w, int h, bo
     uint64_t tag = nextTag_++;
     pending_.emplace_back(tag, k);
     awaited_.push_back(tag);
-    ahead_.push_back({tag, src->svg, src->width, src->height, k.w, k.h, flipX, flipY});
+    ahead_.push_back(job(tag, *src, k));
 }
 
 void SpriteTextures::finishAhead(uint64_t frame) {
@@ -362,7 +383,7 @@ void SpriteTextures::rasteriseEarly(AssetLibrary* lib, uint32_t id, int w, int h
         if (p.second == k) return;
     uint64_t tag = nextTag_++;
     earlyPending_.emplace_back(tag, k);
-    early_.submit({tag, src->svg, src->width, src->height, k.w, k.h, flipX, flipY});
+    early_.submit(job(tag, *src, k));
 }
 
 void SpriteTextures::takeEarly(uint64_t frame) {

@@ -16,6 +16,7 @@
 namespace tw {
 
 class AssetLibrary;
+class RasterCache;
 
 class SpriteTextures {
 public:
@@ -36,6 +37,9 @@ public:
     // drawing code picks each texture's filter; they are made unfiltered.
     void setRenderer(SDL_Renderer* renderer, int maxTextureWidth, int maxTextureHeight, bool smooth);
     void setBudget(size_t bytes) { budget_ = bytes; }
+    // Rasters read from and kept in a folder between runs; null: none.
+    void setDiskCache(std::shared_ptr<RasterCache> cache) { disk_ = std::move(cache); }
+    RasterCache* diskCache() const { return disk_.get(); }
     // Forgets everything when the library is not the one the cache was filled from.
     void beginFrame(const AssetLibrary* lib);
     // The texture for sprite id drawn at w x h pixels, mirrored as asked. False when the sprite is missing or
@@ -86,10 +90,12 @@ private:
     struct Source {
         enum class State : uint8_t { Unknown, Svg, Png, Broken } state = State::Unknown;
         std::shared_ptr<const std::string> svg;  // the file's text (shared with the raster worker)
+        uint64_t textHash = 0;                   // of svg, when there is a disk cache
         SDL_Surface* png = nullptr;   // decoded, ARGB8888
         float width = 0, height = 0;  // native size
     };
     Source* source(AssetLibrary* lib, uint32_t id);
+    RasterWorker::Job job(uint64_t tag, const Source& src, const Key& k) const;
     SDL_Surface* rasterise(const Source& src, int w, int h, bool flipX, bool flipY);
     SDL_Texture* upload(SDL_Surface* surface);
     static bool opaque(SDL_Surface* s);  // ARGB8888 with no alpha below full
@@ -105,6 +111,7 @@ private:
     size_t budget_ = kDefaultBudget;
     TextureLru<Key, KeyHash, std::equal_to<>> lru_;
     SettleTracker settle_;
+    std::shared_ptr<RasterCache> disk_;
     RasterWorker worker_;
     std::vector<std::pair<uint64_t, Key>> pending_;  // the worker's jobs by tag
     std::vector<uint64_t> awaited_;                   // tags of fetchAhead()'s jobs

@@ -17,6 +17,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/backend/sdl/bidi.h"
+#include "engine/backend/sdl/raster_cache.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/text_textures.h"
 #include "engine/core/log.h"
@@ -235,6 +236,53 @@ TEST_F(Render, SvgSpriteIsRasterisedAtTheDrawnSize) {
     RenderStats st = backend.stats();
     EXPECT_EQ(st.spritesRasterised, 1u);
     EXPECT_EQ(st.spriteBytes, 200u * 100u * 4u);
+}
+
+// A raster kept on disk is drawn by the next run pixel for pixel, on the main thread and from the raster threads
+// alike, and a changed picture is never drawn from its old raster.
+TEST_F(Render, RastersKeptOnDiskDrawTheSamePixelsInTheNextRunAndFollowTheirPicture) {
+    auto cache = std::make_shared<RasterCache>(tmp / "rasters");
+    backend.setRasterCache(cache);
+    auto mirrored = sprite("halves", {270, 300}, {200, 100});
+    mirrored.flipX = true;
+    const std::vector<DrawCommand> scene = {sprite("halves", {270, 480}, {200, 100}), mirrored};
+    show(scene);
+    const std::vector<uint32_t> first = pixels;
+    EXPECT_EQ(cache->hits(), 0u);
+    cache->flush();
+
+    for (bool threads : {false, true}) {
+        SCOPED_TRACE(threads ? "raster threads" : "main thread");
+        SdlBackend next;
+        next.setRasterCache(cache);
+        BackendOptions o;
+        o.headless = true;
+        o.width = W;
+        o.height = H;
+        quads->commands = scene;
+        uint64_t hits = cache->hits();
+        if (threads) {
+            DrawList list;
+            list.commands = scene;
+            next.sdlRenderer().rasteriseEarly(assets.get(), list, W, H);
+        }
+        ASSERT_TRUE(next.init(o));
+        next.render(world);
+        std::vector<uint32_t> again(size_t(W) * H);
+        ASSERT_EQ(SDL_RenderReadPixels(next.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, again.data(), W * 4), 0);
+        EXPECT_EQ(cache->hits() - hits, 2u);
+        EXPECT_TRUE(again == first);
+        next.shutdown();
+    }
+
+    // Green where it was red: the picture's text names its rasters, so the old ones are not drawn.
+    writeSprite("halves", std::string(kHalvesSvg).replace(std::string(kHalvesSvg).find("#ff0000"), 7, "#00ff00"));
+    assets = std::make_unique<AssetLibrary>(root);
+    world.services().assets = assets.get();
+    uint64_t hits = cache->hits();
+    show({sprite("halves", {270, 480}, {200, 100})});
+    EXPECT_EQ(cache->hits(), hits);
+    EXPECT_RGB_NEAR(at(180, 480), 0, 255, 0, 2);
 }
 
 // A first frame's new pictures are made side by side on the raster threads; what is made, and which size
