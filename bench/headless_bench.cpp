@@ -5,6 +5,9 @@
 //   headless_bench                                 the longest e2e script and the start-up, 7 runs each
 //   headless_bench --script FILE --runs N          another script
 //   headless_bench --no-screenshots                the same without writing pictures (`screenshot` lines skipped)
+//   headless_bench --rasters warm|cold|off          rasters kept between runs: in a folder of the bench's own
+//                                                  filled by a first run (warm, the default), emptied before
+//                                                  each run (cold), or none
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,11 +61,23 @@ int main(int argc, char** argv) {
     std::string script = TW_SOURCE_DIR "/tests/e2e/hospital_patient0.tws";
     int runs = 7;
     bool shots = true;
+    std::string rasters = "warm";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--script") && i + 1 < argc) script = argv[++i];
         else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--no-screenshots")) shots = false;
+        else if (!std::strcmp(argv[i], "--rasters") && i + 1 < argc) rasters = argv[++i];
     }
+    if (rasters != "warm" && rasters != "cold" && rasters != "off") {
+        std::fprintf(stderr, "headless_bench: --rasters wants warm, cold or off\n");
+        return 1;
+    }
+    const fs::path cacheDir = freshFolder("rasters", 0);
+    auto cacheFor = [&]() -> fs::path {
+        if (rasters == "off") return {};
+        if (rasters == "cold") fs::remove_all(cacheDir);
+        return cacheDir;
+    };
     std::ifstream in(script, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "headless_bench: cannot read %s\n", script.c_str());
@@ -74,8 +89,9 @@ int main(int argc, char** argv) {
 
     std::vector<double> ratios, walls, startups, draws;
     double gameSeconds = 0;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = rasters == "warm" ? -1 : 0; run < runs; ++run) {  // run -1 fills the cache
         tw::DriverOptions o;
+        o.rasterCache = cacheFor();
         o.dataDir = freshFolder("data", run);
         o.screenshotDir = freshFolder("shots", run);
         auto t0 = Clock::now();
@@ -90,12 +106,14 @@ int main(int argc, char** argv) {
         fs::remove_all(o.dataDir);
         fs::remove_all(o.screenshotDir);
         if (!ok) return 1;
+        if (run < 0) continue;
         walls.push_back(seconds(t0, t1));
         ratios.push_back(gameSeconds / seconds(t0, t1));
     }
     // Start-up: the driver opens build position 0; its splash scenes wait in game time, which costs frames only.
     for (int run = 0; run < runs; ++run) {
         tw::DriverOptions o;
+        o.rasterCache = cacheFor();
         o.dataDir = freshFolder("start", run);
         auto t0 = Clock::now();
         double t = 0;
@@ -118,6 +136,8 @@ int main(int argc, char** argv) {
         fs::remove_all(o.dataDir);
         startups.push_back(t);
     }
+    fs::remove_all(cacheDir);
+    std::printf("rasters kept between runs: %s\n", rasters.c_str());
     std::printf("script %s%s: %.1f game s, median wall %.3f s, median %.0fx real time\n",
                 fs::path(script).filename().c_str(), shots ? "" : " (no screenshots)", gameSeconds, median(walls),
                 median(ratios));

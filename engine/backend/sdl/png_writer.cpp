@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -13,6 +15,8 @@ namespace tw {
 
 namespace {
 constexpr size_t kMaxQueued = 4;  // pictures waiting; the game holds back rather than piling up memory
+// A script's screenshots come in bursts (a phase's start and end): one thread made the last of them wait.
+size_t writerThreads() { return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 3); }
 
 void put32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v >> 24);
@@ -50,19 +54,20 @@ bool encodePng(std::FILE* out, const uint8_t* rgb, int width, int height, size_t
     // Every row "sub"-filtered and run-length coded: the flat colours of the game's screens compress well
     // that way at a fraction of the default effort.
     size_t rowBytes = size_t(width) * 3;
-    std::vector<uint8_t> filtered((rowBytes + 1) * size_t(height));
+    const size_t filteredBytes = (rowBytes + 1) * size_t(height);
+    std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredBytes]);  // every byte is written: not cleared first
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = rgb + size_t(y) * pitch;
-        uint8_t* o = filtered.data() + size_t(y) * (rowBytes + 1);
+        uint8_t* o = filtered.get() + size_t(y) * (rowBytes + 1);
         o[0] = 1;
         std::memcpy(o + 1, row, 3);
         for (size_t i = 3; i < rowBytes; ++i) o[1 + i] = uint8_t(row[i] - row[i - 3]);
     }
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
-    std::vector<uint8_t> packed(deflateBound(&z, uLong(filtered.size())));
-    z.next_in = filtered.data();
-    z.avail_in = uInt(filtered.size());
+    std::vector<uint8_t> packed(deflateBound(&z, uLong(filteredBytes)));
+    z.next_in = filtered.get();
+    z.avail_in = uInt(filteredBytes);
     z.next_out = packed.data();
     z.avail_out = uInt(packed.size());
     int rc = deflate(&z, Z_FINISH);
@@ -79,7 +84,7 @@ PngWriter::~PngWriter() {
         stopping_ = true;
     }
     changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& t : workers_) t.join();
 }
 
 bool PngWriter::write(const std::filesystem::path& png, std::vector<uint8_t> rgb, int width, int height) {
@@ -93,7 +98,8 @@ bool PngWriter::write(const std::filesystem::path& png, std::vector<uint8_t> rgb
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.size() < kMaxQueued; });
     jobs_.push_back({png, out, std::move(rgb), width, height});
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    if (workers_.size() < writerThreads() && jobs_.size() + busy_ > workers_.size())
+        workers_.emplace_back([this] { run(); });
     lock.unlock();
     changed_.notify_all();
     return true;
@@ -101,7 +107,7 @@ bool PngWriter::write(const std::filesystem::path& png, std::vector<uint8_t> rgb
 
 bool PngWriter::finish() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    changed_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
     std::vector<std::string> errors;
     errors.swap(errors_);
     lock.unlock();
@@ -117,14 +123,14 @@ void PngWriter::run() {
         if (jobs_.empty()) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
-        busy_ = true;
+        ++busy_;
         lock.unlock();
         changed_.notify_all();
         bool ok = encodePng(job.out, job.rgb.data(), job.width, job.height, size_t(job.width) * 3);
         ok = std::fclose(job.out) == 0 && ok;
         std::string why = ok ? "" : std::strerror(errno);
         lock.lock();
-        busy_ = false;
+        --busy_;
         if (!ok) errors_.push_back("Screenshot " + job.file.string() + ": cannot write it (" + why + ")");
         changed_.notify_all();
     }

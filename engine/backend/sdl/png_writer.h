@@ -1,5 +1,6 @@
 #pragma once
-// Screenshots as PNG files, written in the background so a headless run does not wait for compression.
+// Screenshots as PNG files, written in the background on a few threads so a headless run does not wait for
+// compression.
 // The pixels are kept exactly (8-bit RGB); the encoding favours speed over size.
 #include <condition_variable>
 #include <cstdint>
@@ -41,9 +42,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;
-    bool busy_ = false, stopping_ = false;
+    size_t busy_ = 0;  // pictures being encoded
+    bool stopping_ = false;
     std::vector<std::string> errors_;
-    std::thread worker_;
+    std::vector<std::thread> workers_;  // started as pictures come, a few at most
 };
 
 }  // namespace tw

@@ -122,16 +122,13 @@ SDL_Surface* RasterCache::load(uint64_t textHash, int w, int h, uint8_t flips) {
     else if (hd.textHash != textHash || hd.w != w || hd.h != h || hd.flips != flips) why = "of another picture";
     else if (!(s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) return miss();
     else {
-        // Rows are read into the surface's own pitch; the file holds them packed.
-        std::vector<uint8_t> buf(pixels);
-        if (!in.read(reinterpret_cast<char*>(buf.data()), std::streamsize(pixels)) || in.peek() != EOF)
+        // The file holds rows packed, as a 32-bit surface does.
+        auto* px = static_cast<uint8_t*>(s->pixels);
+        if (size_t(s->pitch) != size_t(w) * 4 || !in.read(reinterpret_cast<char*>(px), std::streamsize(pixels)) ||
+            in.peek() != EOF)
             why = "short or long";
-        else if (hashPixels(buf.data(), pixels) != hd.pixelHash)
+        else if (hashPixels(px, pixels) != hd.pixelHash)
             why = "damaged";
-        else
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), buf.data() + size_t(y) * w * 4,
-                            size_t(w) * 4);
     }
     if (why) {
         if (s) SDL_FreeSurface(s);
