@@ -9,6 +9,7 @@
 //                  the slowest frame, and the work done (frame times summed; the designed waits cost nothing)
 //       walk:      five scenes one after the other, then VmRSS and the texture bytes held
 //   --cold prepares nothing during designed waits, for comparison; --still stops the patient's breathing.
+//   --raster-cache DIR keeps rasters between runs there (run twice for a warm figure); none by default.
 //   --window draws in a window (run under `xvfb-run -a -s "-screen 0 1280x2400x24"` for software GL).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -40,6 +41,7 @@ constexpr double kFrame = 1.0 / 60;
 constexpr const char* kTreatment = "HospitalLevel";
 constexpr const char* kHubMenu = "DentistMainScene";
 bool gCold = false;  // --cold: nothing is prepared during designed waits (as before that existed)
+fs::path gRasterCache;  // --raster-cache DIR; "": none
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 // Processor time of the whole process (the software GL's own threads included): on a busy machine it says more
@@ -65,6 +67,7 @@ struct Rig {
         o.now = tw::LocalDateTime{2026, 1, 1, 10, 0, 0};
         o.startScene = startScene;
         o.prepareAhead = !gCold;  // every frame is drawn here, as in a window
+        o.rasterCache = gRasterCache;
         runtime = std::make_unique<tw::Runtime>(o);
         if (!runtime->start()) {
             std::fprintf(stderr, "raster_bench: the game could not start\n");
@@ -267,6 +270,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--window")) window = true;
         else if (!std::strcmp(argv[i], "--still")) still = true;
         else if (!std::strcmp(argv[i], "--cold")) gCold = true;
+        else if (!std::strcmp(argv[i], "--raster-cache") && i + 1 < argc) gRasterCache = argv[++i];
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &w, &h) == 2) {}
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
     }

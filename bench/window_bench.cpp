@@ -8,6 +8,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x2400x24" build/release/bench/window_bench
 //       [--seconds S] [--warmup S] [--scenes A,B] [--sizes 720x1280,1080x1920] [--draw-every-frame] [--hold]
+//       [--raster-cache DIR]   (rasters kept between runs there; none by default)
 //   SDL_RENDER_DRIVER=software or opengl picks SDL's renderer. "Splash" is the start of the game: after the
 //   warm-up it shows the hub. --draw-every-frame runs the loop without skipping unchanged frames, to compare.
 #include <SDL.h>
@@ -68,6 +69,7 @@ struct Options {
     std::vector<std::string> sizes{"720x1280", "1080x1920"};
     bool drawEveryFrame = false;
     bool hold = false;
+    std::filesystem::path rasterCache;  // "": none
 };
 
 constexpr const char* kTool = "Canvas/Level/Shelf/Items/Sponge";
@@ -119,6 +121,7 @@ bool runOne(const Options& o, const std::string& scene, int w, int h) {
     r.width = w;
     r.height = h;
     r.startScene = scene;
+    r.rasterCache = o.rasterCache;
     bool ok = false;
     {
         tw::Runtime runtime(r);
@@ -184,6 +187,8 @@ int main(int argc, char** argv) {
             o.drawEveryFrame = true;
         else if (a == "--hold")
             o.hold = true;
+        else if (a == "--raster-cache" && more)
+            o.rasterCache = argv[++i];
         else {
             std::fprintf(stderr, "window_bench: unknown argument '%s'\n", a.c_str());
             return 2;

@@ -150,6 +150,7 @@ bool SdlRenderer::open(SDL_Window* window, int width, int height, bool vsync) {
     texts_.setRenderer(renderer_, info.max_texture_width, info.max_texture_height, smooth);
     refreshOutputSize();
     verts_.reserve(4096);
+    if (window && (info.flags & SDL_RENDERER_ACCELERATED)) warmUp();
     log::info("Renderer ", info.name, " at ", outW_, "x", outH_, " pixels", window ? "" : " (headless)");
     return true;
 }
@@ -198,6 +199,37 @@ void SdlRenderer::render(const DrawList& list) {
     // full screen of fill.
     if (useTarget_) last_.keep(list);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::warmUp() {
+    // A software GL builds a shader variant for each kind of draw the first time it runs it, and sets up its first
+    // present: tens of milliseconds at 1080 that the first frame would pay. Drawn here, while the first scene's
+    // pictures are still being rasterised, into a frame that shows only the clear colour.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (t) {
+        const uint32_t px[4] = {0xffffffffu, 0x80808080u, 0xff000000u, 0x00000000u};
+        SDL_UpdateTexture(t, nullptr, px, 8);
+        const SDL_Rect r{0, 0, 2, 2};
+        for (SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+            SDL_SetTextureBlendMode(t, mode);
+            SDL_RenderCopy(renderer_, t, nullptr, &r);
+            SDL_RenderCopyEx(renderer_, t, nullptr, &r, 30, nullptr, SDL_FLIP_NONE);
+        }
+    }
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+        const SDL_Rect r{0, 0, 2, 2};
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 128);
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);  // waits for the GL to draw them
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    if (t) SDL_DestroyTexture(t);
 }
 
 bool SdlRenderer::ensureTarget() {

@@ -96,6 +96,7 @@ private:
     bool offscreen(Vec2 center, Vec2 size, float rotation) const;
     void filter(SDL_Texture* texture, bool smooth);  // smooth: scaled or turned
     float sdlY(float y) const { return float(outH_) - y; }
+    void warmUp();  // an accelerated renderer's first draws and present, before the first frame
     bool ensureTarget();
 
     SDL_Renderer* renderer_ = nullptr;
