@@ -373,3 +373,40 @@ TEST_F(DriverTest, ScreenshotsAreCompleteAtTheEndOrFailTheScript) {
     EXPECT_FALSE(d.runScript("screenshot full\nwait 0.1\n", "s.tws"));
     EXPECT_EQ(d.failure(), "s.tws:1: could not write every screenshot (see the log)");
 }
+
+// A run that reads its pictures from the rasters an earlier run kept draws the same screenshot, byte for byte;
+// with the cache turned off nothing is kept.
+TEST_F(DriverTest, KeptRastersGiveTheSameScreenshotAndTheCacheCanBeTurnedOff) {
+    auto o = options();
+    o.pixels = true;
+    o.rasterCache = tmp_ / "rasters";
+    auto shot = [&](const std::string& name) {
+        o.screenshotDir = tmp_ / name;
+        {
+            tw::Driver d(o);
+            EXPECT_TRUE(d.runScript("screenshot s\n", "s.tws")) << d.failure();
+        }
+        std::ifstream in(tmp_ / name / "s.png", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto kept = [&] {
+        size_t n = 0;
+        if (fs::exists(tmp_ / "rasters"))
+            for (auto& e : fs::directory_iterator(tmp_ / "rasters")) n += e.path().extension() == ".raster";
+        return n;
+    };
+    std::string first = shot("first");
+    ASSERT_FALSE(first.empty());
+    const size_t files = kept();
+    ASSERT_GT(files, 0u);
+    // Damaged, each is made again: the picture does not change.
+    for (auto& e : fs::directory_iterator(tmp_ / "rasters")) fs::resize_file(e.path(), 100);
+    EXPECT_EQ(shot("again"), first);
+    EXPECT_EQ(shot("warm"), first);
+    EXPECT_EQ(kept(), files);
+
+    fs::remove_all(tmp_ / "rasters");
+    o.rasterCache = fs::path();
+    EXPECT_EQ(shot("off"), first);
+    EXPECT_EQ(kept(), 0u);
+}

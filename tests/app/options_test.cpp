@@ -71,6 +71,8 @@ TEST(CommandLine, GoodLines) {
         {"--check-assets", [](const CommandLine& c) { EXPECT_TRUE(c.checkAssets); }},
         {"--headless --check-assets", [](const CommandLine& c) { EXPECT_TRUE(c.checkAssets); }},
         {"--headless --dump-schema", [](const CommandLine& c) { EXPECT_TRUE(c.dumpSchema); }},
+        {"--headless --script a.tws --no-raster-cache", [](const CommandLine& c) { EXPECT_TRUE(c.noRasterCache); }},
+        {"--headless --script a.tws", [](const CommandLine& c) { EXPECT_FALSE(c.noRasterCache); }},
         {"--headless --monkey 30 --seed 7",
          [](const CommandLine& c) {
              EXPECT_DOUBLE_EQ(*c.monkey, 30.0);
@@ -103,6 +105,7 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {"--script a.tws", "--script runs only with --headless"},
         {"--headless", "--headless needs --script"},
         {"--headless=1 --script a", "--headless takes no value"},
+        {"--no-raster-cache=1", "--no-raster-cache takes no value"},
         {"--seed -1", "--seed wants"},
         {"--seed 4294967296", "--seed wants"},
         {"--seed 12abc", "--seed wants"},

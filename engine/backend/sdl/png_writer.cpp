@@ -105,6 +105,16 @@ bool PngWriter::write(const std::filesystem::path& png, std::vector<uint8_t> rgb
     return true;
 }
 
+std::vector<uint8_t> PngWriter::buffer(size_t bytes) {
+    std::vector<uint8_t> b;
+    {
+        std::lock_guard lock(mutex_);
+        b.swap(spare_);
+    }
+    b.resize(bytes);
+    return b;
+}
+
 bool PngWriter::finish() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
@@ -131,6 +141,7 @@ void PngWriter::run() {
         std::string why = ok ? "" : std::strerror(errno);
         lock.lock();
         --busy_;
+        if (spare_.capacity() < job.rgb.capacity()) spare_.swap(job.rgb);
         if (!ok) errors_.push_back("Screenshot " + job.file.string() + ": cannot write it (" + why + ")");
         changed_.notify_all();
     }

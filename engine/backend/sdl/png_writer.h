@@ -27,6 +27,9 @@ public:
     // Creates the file's folder and the file now (false, logged, when it cannot) and writes the picture
     // later; rgb holds height rows of width * 3 bytes.
     bool write(const std::filesystem::path& png, std::vector<uint8_t> rgb, int width, int height);
+    // A buffer of that many bytes for the next picture: one already written is reused, so that a screenshot does
+    // not fault in fresh pages.
+    std::vector<uint8_t> buffer(size_t bytes);
     // Waits until every picture is written; false when one could not be since the last call (each logged).
     bool finish();
 
@@ -45,6 +48,7 @@ private:
     size_t busy_ = 0;  // pictures being encoded
     bool stopping_ = false;
     std::vector<std::string> errors_;
+    std::vector<uint8_t> spare_;
     std::vector<std::thread> workers_;  // started as pictures come, a few at most
 };
 

@@ -587,7 +587,7 @@ bool SdlRenderer::screenshot(const std::filesystem::path& png) {
         SDL_SetRenderTarget(renderer_, target_);
         draw(last_.list());
     }
-    std::vector<uint8_t> rgb(size_t(std::max(w, 0)) * 3 * size_t(std::max(h, 0)));
+    std::vector<uint8_t> rgb = pngs_.buffer(size_t(std::max(w, 0)) * 3 * size_t(std::max(h, 0)));
     int rc = rgb.empty() ? -1 : SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
     if (toTarget) SDL_SetRenderTarget(renderer_, nullptr);
     if (rc != 0) {
