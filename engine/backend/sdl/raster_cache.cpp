@@ -168,7 +168,8 @@ void RasterCache::store(uint64_t textHash, int w, int h, uint8_t flips, const SD
     std::memcpy(job.bytes.data(), &hd, sizeof hd);
     if (job.bytes.size() > cap_) return;
     std::lock_guard lock(mutex_);
-    if (stop_) return;
+    if (stop_ || (queuedBytes_ && queuedBytes_ + job.bytes.size() > kMaxQueuedBytes)) return;
+    queuedBytes_ += job.bytes.size();
     queue_.push_back(std::move(job));
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_one();
@@ -189,7 +190,10 @@ void RasterCache::run() {
         writing_ = true;
         lock.unlock();
         write(job);
+        const size_t written = job.bytes.size();
+        job = {};  // its memory goes before the next is taken
         lock.lock();
+        queuedBytes_ -= written;
         writing_ = false;
         idle_.notify_all();
     }

@@ -20,7 +20,11 @@ namespace tw {
 
 class RasterCache {
 public:
-    static constexpr uint64_t kDefaultCap = uint64_t(64) << 20;
+    // A whole game's rasters at 1080 x 1920 fit, so that runs do not evict each other's.
+    static constexpr uint64_t kDefaultCap = uint64_t(256) << 20;
+    // Copies waiting to be written; beyond it a raster is left for a later run to keep, so that a first start's
+    // burst of full-screen pictures does not hold memory.
+    static constexpr size_t kMaxQueuedBytes = size_t(20) << 20;
 
     // folder is created when the first raster is written.
     explicit RasterCache(std::filesystem::path folder, uint64_t capBytes = kDefaultCap);
@@ -59,6 +63,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Write> queue_;
+    size_t queuedBytes_ = 0;
     bool writing_ = false, stop_ = false;
     bool scanned_ = false;   // the folder's size is known (the writer's thread only)
     bool unusable_ = false;  // its folder cannot be made (the writer's thread only)
