@@ -31,6 +31,13 @@ void HoldItemOverItem::openPanel() {
 
 void HoldItemOverItem::showThroughMenus(Node& popup) {
     LevelManager* lm = levelManager();
+    if (subItems.subItem) {
+        // A sub-item's own game opens inside the panel the sub-item sits on, which already holds the one-popup
+        // lock: asking the menu manager would be refused and the game never seen.
+        popup.setActive(true);
+        Menu::setOpenOn(&popup, true);
+        return;
+    }
     if (MenuManager* menus = lm ? lm->menuManager.get() : nullptr) {
         menus->ShowPopUpMenu(&popup);
         return;

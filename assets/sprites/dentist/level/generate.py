@@ -8,6 +8,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(1, os.path.join(os.path.dirname(os.path.dirname(HERE)), "shell"))
 
+import broken_tooth  # noqa: E402
 import mouth  # noqa: E402
 import tools  # noqa: E402
 from svgkit import BLUE, BLUE_DEEP, O, WHITE, YELLOW, write  # noqa: E402
@@ -69,6 +70,13 @@ def build():
     write("dentist/level/photo_frame", 520, 600, photo_frame())
     write("dentist/level/tray_cover", 1080, 320, tray_cover())
     write("dentist/level/button_gift", 240, 240, button_gift())
+    for i in range(len(broken_tooth.PIECES)):
+        write(f"dentist/level/tooth_part_{i}", *broken_tooth.piece(i))
+        write(f"dentist/level/tooth_slot_{i}", *broken_tooth.slot(i))
+    write("dentist/level/tooth_board", 900, 1020, broken_tooth.board())
+    write("dentist/level/tooth_shine", broken_tooth.TW, broken_tooth.TH, broken_tooth.shine())
+    write("dentist/level/care_board", 900, 900, mouth.care_board())
+    write("dentist/level/spot_broken_tooth", 120, 120, broken_tooth.spot())
 
 
 if __name__ == "__main__":

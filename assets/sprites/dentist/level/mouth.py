@@ -100,3 +100,12 @@ def water():
 def clean_tooth_sparkle():
     return (f'<path d="M60 6 L70 50 L114 60 L70 70 L60 114 L50 70 L6 60 L50 50 Z" fill="{WHITE}" '
             f'stroke="{PINK_PALE}" stroke-width="4"/>\n')
+
+
+def care_board():
+    """The close-up of the mouth that the germ kit opens (900 x 900): two teeth with a gap to floss and the
+    tongue where the germs hide."""
+    return (f'<rect x="6" y="6" width="888" height="888" rx="80" fill="{RED_DEEP}" stroke="{O}" stroke-width="12"/>\n'
+            + tooth(388, 150) + tooth(512, 150)
+            + f'<path d="M150 880 Q120 420 450 400 Q780 420 750 880 Z" fill="{PINK}" stroke="{O}" stroke-width="10"/>\n'
+            f'<path d="M450 470 V820" stroke="{PINK_PALE}" stroke-width="14" stroke-linecap="round"/>\n')

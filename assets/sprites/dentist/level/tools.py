@@ -63,5 +63,42 @@ def mirror():
                            'stroke-linecap="round"/>\n')
 
 
+def xray():
+    """The tooth camera: an arm, a head and a cone that looks at one tooth."""
+    return (outlined("M180 30 L130 80", GREY_DEEP, 16)
+            + f'<rect x="70" y="50" width="90" height="70" rx="18" fill="{YELLOW}" stroke="{O}" stroke-width="8" '
+            'transform="rotate(45 115 85)"/>\n'
+            + f'<path d="M92 108 L40 150 L62 176 L114 130 Z" fill="{GREY}" stroke="{O}" stroke-width="7" '
+            'stroke-linejoin="round"/>\n'
+            + f'<circle cx="48" cy="166" r="14" fill="{BLUE}" stroke="{O}" stroke-width="5"/>\n'
+            + f'<circle cx="128" cy="70" r="9" fill="{WHITE}"/>\n')
+
+
+def germ_kit():
+    """The germ kit: a box that opens the close-up of the mouth with the floss and the germ lens."""
+    return (f'<rect x="30" y="60" width="140" height="110" rx="22" fill="{MINT}" stroke="{O}" stroke-width="8"/>\n'
+            f'<rect x="70" y="34" width="60" height="34" rx="12" fill="none" stroke="{O}" stroke-width="8"/>\n'
+            f'<circle cx="100" cy="116" r="30" fill="{GREEN}" stroke="{O}" stroke-width="6"/>\n'
+            + "".join(f'<path d="M{100 + dx} {116 + dy} l{dx // 2} {dy // 2}" stroke="{O}" stroke-width="6" '
+                      'stroke-linecap="round"/>\n' for dx, dy in ((30, 0), (-30, 0), (0, 30), (0, -30)))
+            + f'<circle cx="90" cy="108" r="6" fill="{WHITE}"/><circle cx="110" cy="108" r="6" fill="{WHITE}"/>\n')
+
+
+def floss():
+    """A floss holder: a handle and a string between two prongs, the string toward the lower left."""
+    return (handle(PINK)
+            + f'<path d="M70 130 L40 120 M70 130 L60 164" stroke="{O}" stroke-width="12" stroke-linecap="round"/>\n'
+            + f'<path d="M40 120 L60 164" stroke="{WHITE}" stroke-width="5" stroke-linecap="round"/>\n')
+
+
+def germ_lens():
+    """A magnifying glass that finds the germs hiding on the tongue."""
+    return (outlined("M150 150 L110 110", ORANGE, 22)
+            + f'<circle cx="80" cy="80" r="52" fill="{BLUE}" fill-opacity="0.35" stroke="{O}" stroke-width="12"/>\n'
+            + f'<circle cx="80" cy="80" r="52" fill="none" stroke="{GREY}" stroke-width="5"/>\n'
+            + f'<path d="M56 62 Q64 48 80 46" fill="none" stroke="{WHITE}" stroke-width="8" stroke-linecap="round"/>\n')
+
+
 TOOLS = {"toothbrush": toothbrush, "rinse": rinse, "scraper": scraper, "drill": drill, "polisher": polisher,
-         "gel": gel, "germ_spray": germ_spray, "water_sucker": water_sucker, "mirror": mirror}
+         "gel": gel, "germ_spray": germ_spray, "water_sucker": water_sucker, "mirror": mirror, "xray": xray, "germ_kit": germ_kit,
+         "floss": floss, "germ_lens": germ_lens}
