@@ -12,6 +12,7 @@
 #include "game/level/hold_item_fixture.h"
 #include "game/level/level_description.h"
 #include "game/level/side_tool.h"
+#include "game/minigames/mouth_bacteria/mouth_bacteria.h"
 #include "game/shell/global_variables.h"
 
 namespace tw::game::dentisttest {
@@ -247,6 +248,44 @@ TEST_F(DentistLevelTest, TheWaterSuckerFliesToTheWaterWorksWithTheToolsLockedAnd
 
     level.ActivateWaterInMouth();
     EXPECT_TRUE(water->get<BoxCollider>()->enabled()) << "the next counted tool fills the mouth again";
+}
+
+// Patient 6's germ kit: its close-up holds the popup lock, and the germ lens on it still opens the germ game
+// inside the close-up; the germs won with the floss done finish the kit, counted once.
+TEST_F(DentistLevelTest, TheGermLensOpensTheGermGameInsideTheOpenCloseUpAndTheWinFinishesTheKit) {
+    DentistLM& level = enter(6);
+    openMouth();
+    level.NextPhaseClicked();  // the kit and the drill are the second phase
+    run(1);                    // the shelf slides to it
+    const std::string care = "Canvas/PopUps/MouthCarePanel";
+    auto drop = [&](Node& tool) {
+        auto& h = *tool.get<HoldItemOverItem>();
+        ASSERT_FALSE(h.targets.targetItems.empty());
+        pressAt(tool);
+        h.onTriggerEnter(*h.targets.targetItems[0]->get<BoxCollider>());
+        run(0.6);
+    };
+    Node* kit = at("Canvas/Level/Tray/Shelf/Items/GermKit");
+    ASSERT_NE(kit, nullptr);
+    drop(*kit);
+    ASSERT_TRUE(at(care)->activeSelf());
+    Node* floss = at(care + "/AnimationHolder/Row/Floss");
+    Node* lens = at(care + "/AnimationHolder/Row/GermLens");
+    drop(*lens);
+    Node* germs = at(care + "/MouthBacteriaPanel");
+    ASSERT_TRUE(germs->activeSelf()) << "the open close-up's lock does not keep the germ game shut";
+    EXPECT_TRUE(at(care)->activeSelf());
+    EXPECT_FALSE(floss->get<ItemDragScript>()->enabled()) << "the close-up's row waits while the germs are hunted";
+
+    floss->get<HoldItemOverItem>()->targets.itemsDone.assign(1, true);  // flossed before
+    Node* root = germs->find("Mouth/Germs");
+    for (size_t i = 0; i < 6; ++i) root->child(i)->get<Bacteria>()->BacteriaClicked();
+    step();
+    auto& kitTool = *kit->get<HoldItemOverItem>();
+    EXPECT_TRUE(kitTool.CheckIfAllItemsAreFinished());
+    EXPECT_EQ(level.phaseQuestsCompleted[1], 1) << "the kit counts once for its phase";
+    EXPECT_EQ(state(*kit->childNamed("DoneMark")), "ItemDoneAnimation");
+    EXPECT_TRUE(at(care + "/AnimationHolder/Button/Check")->activeSelf());
 }
 
 }  // namespace
