@@ -9,6 +9,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(1, os.path.join(os.path.dirname(os.path.dirname(HERE)), "shell"))
 
 import broken_tooth  # noqa: E402
+import gum_cut  # noqa: E402
 import mouth  # noqa: E402
 import tools  # noqa: E402
 from svgkit import BLUE, BLUE_DEEP, O, WHITE, YELLOW, write  # noqa: E402
@@ -76,6 +77,9 @@ def build():
     write("dentist/level/tooth_board", 900, 1020, broken_tooth.board())
     write("dentist/level/tooth_shine", broken_tooth.TW, broken_tooth.TH, broken_tooth.shine())
     write("dentist/level/care_board", 900, 900, mouth.care_board())
+    for k in range(4):
+        write(f"dentist/level/gum_cut_{k}", gum_cut.W, gum_cut.H, gum_cut.patch(k))
+    write("dentist/level/spot_gum_cut", 150, 90, gum_cut.spot())
     write("dentist/level/spot_broken_tooth", 120, 120, broken_tooth.spot())
 
 
