@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/physics/box_collider.h"
@@ -12,6 +13,7 @@
 #include "game/level/hold_item_fixture.h"
 #include "game/level/level_description.h"
 #include "game/level/side_tool.h"
+#include "game/level/video_item.h"
 #include "game/minigames/mouth_bacteria/mouth_bacteria.h"
 #include "game/shell/global_variables.h"
 
@@ -286,6 +288,29 @@ TEST_F(DentistLevelTest, TheGermLensOpensTheGermGameInsideTheOpenCloseUpAndTheWi
     EXPECT_EQ(level.phaseQuestsCompleted[1], 1) << "the kit counts once for its phase";
     EXPECT_EQ(state(*kit->childNamed("DoneMark")), "ItemDoneAnimation");
     EXPECT_TRUE(at(care + "/AnimationHolder/Button/Check")->activeSelf());
+}
+
+// Every phase of every patient can be finished with the tools on its shelf row: as many usable tools stand in
+// it as it counts, and none of them waits for a video (no video ever plays without an ad network).
+TEST_F(DentistLevelTest, EveryPhaseOfEveryPatientHasAsManyUsableToolsAsItCounts) {
+    for (int patient = 0; patient < 8; ++patient) {
+        SCOPED_TRACE(patient);
+        DentistLM& level = enter(patient);
+        ASSERT_TRUE(level.created());
+        step();
+        std::vector<int> usable(level.phaseQuests.size(), 0);
+        Node* items = at("Canvas/Level/Tray/Shelf/Items");
+        for (auto& tool : items->children()) {
+            auto* drag = tool->get<ItemDragScript>();
+            if (!drag || !drag->enabled() || !tool->get<HoldItemOverItem>()) continue;
+            if (auto* video = tool->get<VideoItem>(); video && video->enabled()) continue;
+            int phase = int(std::lround(tool->localPosition().x / float(level.distanceBetweenPhases)));
+            ASSERT_GE(phase, 0) << tool->name();
+            ASSERT_LT(phase, int(usable.size())) << tool->name();
+            ++usable[size_t(phase)];
+        }
+        for (size_t p = 0; p < usable.size(); ++p) EXPECT_EQ(usable[p], level.phaseQuests[p]) << "phase " << p;
+    }
 }
 
 }  // namespace
