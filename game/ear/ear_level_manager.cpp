@@ -64,7 +64,8 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         .field("toothTwoSet", &L::toothTwoSet)
         .field("showVideoRewardPopup", &L::showVideoRewardPopup)
         .field("photoHolder", &L::photoHolder)
-        .field("photoFlash", &L::photoFlash);
+        .field("photoFlash", &L::photoFlash)
+        .field("sidetoolsHolder", &L::sidetoolsHolder);
     t.op("CameraButtonPhaseClicked", &L::CameraButtonPhaseClicked)
         .op("PlayEarZoomAnimation", &L::PlayEarZoomAnimation)
         .op("OpenMouth", &L::OpenMouth)
@@ -104,6 +105,7 @@ bool LevelManager::createLevel() {
     photoPhase_ = false;
     if (!game::LevelManager::createLevel()) return false;
     setActive(injuriesHolder, false);
+    setActive(sidetoolsHolder, false);  // a side tool taken before the mouth is open would work on nothing
     if (Animator* tray = itemsHolderAnimator.get())
         if (auto* group = tray->node().get<CanvasGroup>()) {
             group->alpha = 0;
@@ -154,6 +156,7 @@ Task LevelManager::openMouth() {
     setActive(itemsHolder, true);
     play(itemsHolderAnimator.get(), "ShowItems");
     co_await wait(kTrayArrives);
+    setActive(sidetoolsHolder, true);
     if (Node* cover = sceneNode(kItemsCover)) world().destroy(cover);
 }
 

@@ -46,6 +46,7 @@ public:
     NodeRef showVideoRewardPopup;
     NodeRef photoHolder;  // shown when the photo phase begins: the frame and its shutter button
     NodeRef photoFlash;   // shown when the shutter is pressed
+    NodeRef sidetoolsHolder;  // the side tools: hidden until the tray is in
 
     static void describe(TypeBuilder<LevelManager>& t);
 

@@ -108,6 +108,7 @@ TEST(EarLevel, TheMouthOpensBeforeTheToolsCanBeTaken) {
     EXPECT_FALSE(tray->interactable);
     EXPECT_NE(s.at("Canvas/Level/Shelf/ItemsCoverImage"), nullptr);
     EXPECT_TRUE(s.at("Canvas/PatientArea/Injuries/Spots")->activeInHierarchy()) << "the injuries show at once";
+    EXPECT_FALSE(s.at("Canvas/Level/SideTools")->activeInHierarchy()) << "no side tool before the mouth is open";
     s.wait(1.5);
     EXPECT_EQ(s.state("Canvas/Level/Shelf"), "ShowItems");
     EXPECT_NE(s.at("Canvas/Level/Shelf/ItemsCoverImage"), nullptr) << "the cover goes 1.64 s after the start";
@@ -115,6 +116,48 @@ TEST(EarLevel, TheMouthOpensBeforeTheToolsCanBeTaken) {
     EXPECT_EQ(s.at("Canvas/Level/Shelf/ItemsCoverImage"), nullptr);
     EXPECT_FLOAT_EQ(tray->alpha, 1);
     EXPECT_TRUE(tray->interactable);
+    EXPECT_TRUE(s.at("Canvas/Level/SideTools")->activeInHierarchy()) << "the side tools come with the tray";
+}
+
+// Each side tool flies onto its own target, works there with the shelf and the other side tool locked and the
+// buttons hidden, then comes home and everything can be taken again; it counts for no phase.
+TEST(EarLevel, EachSideToolWorksOnItsTargetWithTheOtherToolsLockedAndComesHome) {
+    const struct {
+        const char* tool;
+        const char* other;
+        const char* target;
+    } cases[] = {
+        {"TongueDepressorTool", "NoseAspiratorTool", "Canvas/PatientArea/ThroatPlace"},
+        {"NoseAspiratorTool", "TongueDepressorTool", "Canvas/PatientArea/NosePlace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        EarLevel s(3);
+        s.wait(1.8);
+        const std::string sides = "Canvas/Level/SideTools/";
+        Node* tool = s.at(sides + c.tool);
+        ASSERT_NE(tool, nullptr);
+        Vec3 home = tool->localPosition();
+        auto drag = [&](const std::string& path) { return s.at(path)->get<ItemDragScript>()->isActiveAndEnabled(); };
+        Node* shelfTool = s.lm->toolAtListPosition(0);
+        ASSERT_TRUE(s.driver->press(sides + c.tool));
+        ASSERT_TRUE(s.driver->moveTo(c.target, 0.3));
+        s.wait(0.5);
+        ASSERT_TRUE(s.driver->release());
+        EXPECT_EQ(s.state(sides + c.tool), std::string(c.tool) + "Active");
+        EXPECT_FALSE(shelfTool->get<ItemDragScript>()->isActiveAndEnabled());
+        EXPECT_FALSE(drag(sides + c.other));
+        EXPECT_FALSE(s.at("Canvas/Level/ButtonsHolder")->activeSelf());
+        s.wait(2.5);
+        EXPECT_EQ(s.state(sides + c.tool), std::string(c.tool) + "Idle");
+        EXPECT_TRUE(shelfTool->get<ItemDragScript>()->isActiveAndEnabled());
+        EXPECT_TRUE(drag(sides + c.other));
+        EXPECT_TRUE(drag(sides + c.tool));
+        EXPECT_TRUE(s.at("Canvas/Level/ButtonsHolder")->activeSelf());
+        EXPECT_NEAR(tool->localPosition().x, home.x, 1) << "home again";
+        EXPECT_NEAR(tool->localPosition().y, home.y, 1);
+        EXPECT_EQ(s.lm->phaseQuestsCompleted[0], 0) << "a side tool counts for no phase";
+    }
 }
 
 TEST(EarLevel, AFinishedPhaseMovesOnByItselfAndHandsTheFiveMarksToItsTools) {
