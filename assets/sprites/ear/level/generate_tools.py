@@ -135,6 +135,25 @@ def nose_aspirator():
             + path("M108 108 L54 54 L42 66 L96 120 Z", BLUE_PALE, 10) + circle(46, 58, 12, WHITE, 8))
 
 
+def earmuffs(cup, band=GREY_DEEP, dots=False):
+    """Ear muffs to keep a treated ear warm: a band over the head and two fluffy cups."""
+    out = (f'<path d="M50 150 C50 40 190 40 190 150" fill="none" stroke="{O}" stroke-width="34" '
+           f'stroke-linecap="round"/>\n<path d="M50 150 C50 40 190 40 190 150" fill="none" stroke="{band}" '
+           f'stroke-width="18" stroke-linecap="round"/>\n')
+    for cx in (50, 190):  # fluffy, scalloped cups: not the hearing test's smooth headphones
+        out += "".join(circle(cx + 40 * dx, 160 + 40 * dy, 16, cup)
+                       for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1), (0.7, 0.7), (-0.7, -0.7), (0.7, -0.7),
+                                      (-0.7, 0.7)))
+        out += circle(cx, 160, 42, cup, 0) + circle(cx, 160, 24, WHITE, 0) + shine(cx - 28, 126, 24, 9, 0.6)
+        if dots:
+            out += circle(cx - 14, 150, 6, YELLOW, 0) + circle(cx + 12, 170, 6, YELLOW, 0)
+    return out
+
+
+EARMUFFS = {"earmuff_red": (RED, GREY_DEEP, False), "earmuff_blue": (BLUE, BLUE_DEEP, False),
+            "earmuff_stars": (PURPLE, PURPLE_DEEP, True)}
+
+
 # ---- spots ------------------------------------------------------------------------------------------------------
 
 def spot_stuffy_nose():
@@ -207,7 +226,7 @@ TOOLS = {
     "tool_ear_dryer": ear_dryer, "tool_tissue": tissue, "tool_germ_light": germ_light, "tool_wash_pad": wash_pad,
     "tool_stethoscope": stethoscope, "tool_honey_lollipop": honey_lollipop,
     "tool_tongue_depressor": tongue_depressor, "tool_nose_aspirator": nose_aspirator,
-}
+}  # and the ear muffs of the picker, below
 SPOTS = {
     "spot_stuffy_nose": spot_stuffy_nose, "spot_mud": spot_mud, "spot_sore_ear": spot_sore_ear,
     "spot_swelling": spot_swelling, "spot_water_drops": spot_water_drops, "spot_runny_nose": spot_runny_nose,
@@ -219,6 +238,9 @@ SPOTS = {
 def build():
     for name, draw in TOOLS.items():
         write(f"ear/level/{name}", 240, 240, draw())
+    write("ear/level/tool_earmuffs", 240, 240, g(earmuffs(PINK, MINT_DEEP), 12, 22, 0.9))
+    for name, (cup, band, dots) in EARMUFFS.items():
+        write(f"ear/level/{name}", 240, 240, earmuffs(cup, band, dots))
     for name, draw in SPOTS.items():
         write(f"ear/level/{name}", 160, 160, draw())
 
