@@ -150,6 +150,31 @@ def earmuffs(cup, band=GREY_DEEP, dots=False):
     return out
 
 
+def plaster_strip():
+    """The ear plaster: a soft mint strip with a pad in the middle and little breathing holes."""
+    holes = "".join(circle(x, y, 5, MINT_DEEP, 0) for x in (50, 70, 170, 190) for y in (66, 94))
+    return (rect(20, 40, 200, 80, 40, MINT, 10) + rect(86, 46, 68, 68, 16, CREAM, 8) + holes
+            + shine(40, 50, 40, 10, 0.6))
+
+
+def plaster_roll():
+    # the roll of ear plasters with its end hanging down
+    return (path("M150 150 L200 200 L170 222 L126 170 Z", MINT, 10) + circle(120, 120, 80, MINT)
+            + circle(120, 120, 40, WHITE) + circle(120, 120, 60, "none", 6) + shine(70, 62, 44, 12, 0.55))
+
+
+def plaster_pull():
+    # a plaster pulled off the roll, ready to go on
+    return g(plaster_strip(), 0, 40, 1, -30, 120, 80) + sparkle(200, 40, 16, YELLOW)
+
+
+def spot_scratch():
+    # a little scratch behind the ear, waiting for its plaster
+    lines = "".join(f'<path d="M{x} {y} l56 -30" stroke="{RED}" stroke-width="12" stroke-linecap="round"/>\n'
+                    for x, y in ((40, 70), (56, 90), (72, 108)))
+    return ellipse(80, 70, 66, 44, PINK_PALE, 0) + lines
+
+
 EARMUFFS = {"earmuff_red": (RED, GREY_DEEP, False), "earmuff_blue": (BLUE, BLUE_DEEP, False),
             "earmuff_stars": (PURPLE, PURPLE_DEEP, True)}
 
@@ -238,6 +263,10 @@ SPOTS = {
 def build():
     for name, draw in TOOLS.items():
         write(f"ear/level/{name}", 240, 240, draw())
+    write("ear/level/tool_plaster_roll", 240, 240, plaster_roll())
+    write("ear/level/tool_plaster_pull", 240, 240, plaster_pull())
+    write("ear/level/plaster_strip", 240, 160, plaster_strip())
+    write("ear/level/spot_scratch", 160, 120, spot_scratch())
     write("ear/level/tool_earmuffs", 240, 240, g(earmuffs(PINK, MINT_DEEP), 12, 22, 0.9))
     for name, (cup, band, dots) in EARMUFFS.items():
         write(f"ear/level/{name}", 240, 240, earmuffs(cup, band, dots))
