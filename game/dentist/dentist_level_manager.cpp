@@ -11,10 +11,10 @@
 #include "game/level/hold_item_over_item.h"
 #include "game/level/phase_layout.h"
 #include "game/level/side_tool.h"
+#include "game/level/video_reward_popup.h"
 #include "game/shell/global_variables.h"
 #include "game/shell/menu_manager.h"
 #include "game/shell/name_uses.h"
-#include "game/shell/rewarded_video.h"
 #include "game/shell/sound_manager.h"
 
 namespace tw::game::dentist {
@@ -243,15 +243,10 @@ void LevelManager::CameraButtonPhaseClicked() {
     log::info("Photo taken of patient ", patient, "; kept until the picture is saved");
 }
 
-void LevelManager::ShowVideoRewardPopup() {
-    MenuManager* menus = menuManager ? menuManager.get() : MenuManager::of(world());
-    if (menus && showVideoRewardPopup) menus->ShowPopUpMenu(showVideoRewardPopup.get());
-}
+void LevelManager::ShowVideoRewardPopup() { game::showVideoRewardPopup(*this, showVideoRewardPopup.get()); }
 
 void LevelManager::WatchVideoReward() {
-    if (MenuManager* menus = menuManager ? menuManager.get() : MenuManager::of(world()); menus && showVideoRewardPopup)
-        menus->ClosePopUpMenu(showVideoRewardPopup.get());
-    requestRewardedVideo(world(), [ref = Ref<LevelManager>(this)] {
+    watchVideoReward(*this, showVideoRewardPopup.get(), [ref = Ref<LevelManager>(this)] {
         if (auto* lm = ref.get()) lm->videoWatched_ = true;
     });
 }

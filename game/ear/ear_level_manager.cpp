@@ -10,10 +10,9 @@
 #include "game/level/item_drag_script.h"
 #include "game/level/phase_layout.h"
 #include "game/level/tool_behaviour.h"
+#include "game/level/video_reward_popup.h"
 #include "game/shell/global_variables.h"
-#include "game/shell/menu_manager.h"
 #include "game/shell/name_uses.h"
-#include "game/shell/rewarded_video.h"
 #include "game/shell/sound_manager.h"
 
 namespace tw::game::EarDoctor {
@@ -261,15 +260,11 @@ void LevelManager::TakePhoto() {
     setActive(nextPatientButton, true);
 }
 
-void LevelManager::ShowVideoRewardPopup() {
-    MenuManager* menus = menuManager ? menuManager.get() : MenuManager::of(world());
-    if (menus) menus->ShowPopUpMenu(showVideoRewardPopup.get());
-}
+void LevelManager::ShowVideoRewardPopup() { game::showVideoRewardPopup(*this, showVideoRewardPopup.get()); }
 
 void LevelManager::WatchVideoReward() {
-    MenuManager* menus = menuManager ? menuManager.get() : MenuManager::of(world());
-    if (menus) menus->ClosePopUpMenu(showVideoRewardPopup.get());
-    requestRewardedVideo(world(), [] { log::info("Ear treatment: the rewarded video was watched"); });
+    watchVideoReward(*this, showVideoRewardPopup.get(),
+                     [] { log::info("Ear treatment: the rewarded video was watched"); });
 }
 
 TW_REGISTER_GAME_CLASS_IN(LevelManager, "LevelManager", GameId::Ear)
