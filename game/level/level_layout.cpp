@@ -261,7 +261,7 @@ void LevelManager::clearTreatedTargets(const PhaseMarks& phase) {
                 for (const NodeRef& t : *drawn) stillNeeded.insert(t.get());
     for (int i = 0; i < phase.tools; ++i) {
         ToolBehaviour* tool = laidOutTool(toolAtListPosition(phase.firstListPosition + i));
-        if (!isHoldOver(tool) || !tool->CheckIfAllItemsAreFinished()) continue;
+        if (!tool || tool->treatedTargetsStay() || !tool->CheckIfAllItemsAreFinished()) continue;
         if (const auto* drawn = tool->drawnTargets())
             for (const NodeRef& t : *drawn)
                 if (t && !stillNeeded.count(t.get())) t->setActive(false);

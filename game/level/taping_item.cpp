@@ -69,6 +69,7 @@ void TapingItem::describe(TypeBuilder<TapingItem>& t) {
         .field("inactiveItemGraphicsHoler", &T::inactiveItemGraphicsHoler)
         .field("setItemScaleWhenTargetReached", &T::setItemScaleWhenTargetReached)
         .field("itemReachedScale", &T::itemReachedScale)
+        .field("targetsStayOnPatient", &T::targetsStayOnPatient)
         .field("itemSound", &T::itemSound)
         .field("tappingAnimationHolder", &T::tappingAnimationHolder)
         .op("SetItemAwake", &T::SetItemAwake)

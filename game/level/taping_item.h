@@ -85,6 +85,7 @@ public:
     NodeRef inactiveItemGraphicsHoler;
     bool setItemScaleWhenTargetReached = false;
     Vec3 itemReachedScale{1, 1, 1};
+    bool targetsStayOnPatient = true;  // a plaster stays on; a blood-pressure cuff comes off as the phase is left
 
     static void describe(TypeBuilder<TapingItem>& t);
     GameId game() const { return gameOf(*this); }
@@ -98,6 +99,7 @@ public:
     std::vector<NodeRef>* candidateTargets() override { return &allTargetItems; }
     const std::vector<NodeRef>* drawnTargets() const override { return &targetItems; }
     bool swapsGraphics() const override { return swapItemGraphics; }
+    bool treatedTargetsStay() const override { return targetsStayOnPatient; }
     Node* activeGraphics() const override { return activeItemGraphicsHolder.get(); }
     Node* inactiveGraphics() const override { return inactiveItemGraphicsHoler.get(); }
 

@@ -21,12 +21,22 @@ const ThroatTraits& throatTraits(GameId game) {
 void BlacknesDragScript::describe(TypeBuilder<BlacknesDragScript>& t) { t.base<ItemDragScript>(); }
 TW_REGISTER_GAME_CLASS(BlacknesDragScript, "BlacknesDragScript")
 
-void ThroatObject::describe(TypeBuilder<ThroatObject>&) {}
+void ThroatObject::describe(TypeBuilder<ThroatObject>& t) { t.field("closesExam", &ThroatObject::closesExam); }
 TW_REGISTER_GAME_CLASS(ThroatObject, "ThroatObject")
 
 void ThroatObject::start() {
     // Hidden in the dark until the light finds it.
     setReachable(false);
+    closeIfDone();
+}
+
+void ThroatObject::update() { closeIfDone(); }
+
+void ThroatObject::closeIfDone() {
+    if (!closesExam) return;
+    Node* first = node().child(0);
+    if (first && first->activeSelf() && !first->destroyPending()) return;
+    if (Node* exam = node().parent()) exam->setActive(false);
 }
 
 void ThroatObject::onTriggerEnter(BoxCollider& other) {

@@ -36,17 +36,24 @@ protected:
 };
 
 // On a thing in the throat: its first child's collider is live only while the overlay's light touches it.
+// With `closesExam`, the examination that holds it (its parent) goes away once that child does: removed with
+// an unused tool, or put away as the treatment moves on, so the close-up never hides the patient in a phase
+// that has no use for it.
 class ThroatObject : public Behaviour {
     TW_COMPONENT(ThroatObject)
 public:
     static void describe(TypeBuilder<ThroatObject>& t);
 
+    bool closesExam = false;
+
     void start() override;
+    void update() override;
     void onTriggerEnter(BoxCollider& other) override;
     void onTriggerExit(BoxCollider& other) override;
 
 private:
     void setReachable(bool on);
+    void closeIfDone();
     bool warned_ = false;
 };
 

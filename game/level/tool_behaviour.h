@@ -26,6 +26,9 @@ public:
     virtual std::vector<NodeRef>* candidateTargets() { return nullptr; }
     // The targets this run drew at set-up; none before it, or for a kind that draws none.
     virtual const std::vector<NodeRef>* drawnTargets() const { return nullptr; }
+    // Whether what the tool left on its targets stays on the patient once its phase is left behind: a plaster
+    // stays until the dressing covers it; a hold-over tool's faded spot or stitched wound is put away.
+    virtual bool treatedTargetsStay() const { return toolKind() == Kind::Taping; }
     // Graphics shown away from the shelf and at rest; swapped back when the tool is home again.
     virtual bool swapsGraphics() const { return false; }
     virtual Node* activeGraphics() const { return nullptr; }

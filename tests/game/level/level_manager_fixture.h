@@ -39,6 +39,7 @@ class LevelTestTool : public ToolBehaviour {
 public:
     Kind kind = Kind::HoldOver;
     bool finished = false;
+    std::optional<bool> targetsStay;  // unset: the kind's own answer
     int setUps = 0;
     NodeRef mark;
     std::vector<NodeRef> targets;
@@ -47,6 +48,7 @@ public:
     void SetItemAwake() override { ++setUps; }
     bool CheckIfAllItemsAreFinished() const override { return finished; }
     NodeRef* finishedMark() override { return &mark; }
+    bool treatedTargetsStay() const override { return targetsStay.value_or(ToolBehaviour::treatedTargetsStay()); }
     std::vector<NodeRef>* candidateTargets() override { return &targets; }
     const std::vector<NodeRef>* drawnTargets() const override { return &targets; }  // draws them all
 };

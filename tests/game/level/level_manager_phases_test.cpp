@@ -162,6 +162,18 @@ TEST_F(LevelManagerTest, MovingOnClearsWhatAFinishedPhasesHoldOverToolsLeftOnThe
     EXPECT_TRUE(spots[0][1]->activeSelf());
 }
 
+TEST_F(LevelManagerTest, MovingOnTakesOffATapingToolsTargetsThatDoNotStayOn) {
+    SceneSetup setup;
+    setup.kinds[0] = Kind::Taping;  // list position 1: a blood-pressure pump and its cuff
+    setup.kinds[1] = Kind::Taping;  // list position 2: plasters
+    build(setup);
+    tool(0)->targetsStay = false;
+    for (int i : {11, 0, 1}) tool(i)->finished = true;
+    manager->NextPhaseClicked();
+    EXPECT_FALSE(spots[0][0]->activeSelf()) << "the cuff comes off";
+    EXPECT_TRUE(spots[1][0]->activeSelf()) << "a plaster stays on";
+}
+
 TEST_F(LevelManagerTest, ActivatePhaseShowsOnlyTheCurrentHolderAfterATenthOfASecond) {
     build();
     Node* phases[3];

@@ -132,5 +132,45 @@ TEST(ThroatExam, AThroatThingWhoseChildHasNoColliderSaysSoAndTheGameGoesOn) {
     EXPECT_TRUE(logs.contains("has no BoxCollider"));
 }
 
+// The close-up goes with the thing in it: gone or put away, the examination closes; while it is there, or when
+// the examination is not told to close, it stays.
+TEST(ThroatExam, TheExaminationClosesOnceItsThingIsGone) {
+    enum class Then { Stays, PutAway, Destroyed };
+    struct Case {
+        const char* name;
+        bool closesExam;
+        Then then;
+        bool examOpen;
+    };
+    const Case cases[] = {
+        {"the thing still there", true, Then::Stays, true},
+        {"the thing put away as the phase moves on", true, Then::PutAway, false},
+        {"the thing removed with an unused tool", true, Then::Destroyed, false},
+        {"not told to close", false, Then::PutAway, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.setBuildContext(std::string(contextName(GameId::Hospital)));
+        world.beginBuild();
+        Node& exam = world.createNode("ThroatExam");
+        Node& spot = world.createNode("FishBoneSpot", &exam);
+        auto* object = dynamic_cast<ThroatObject*>(
+            spot.addComponent(*TypeRegistry::instance().find(twtest::registeredName(GameId::Hospital, "ThroatObject"))));
+        ASSERT_NE(object, nullptr);
+        object->closesExam = c.closesExam;
+        Node& thing = world.createNode("FishBone", &spot);
+        thing.add<BoxCollider>().pickable = false;
+        world.endBuild();
+        world.activateBuilt(exam);
+        world.step(0.02);
+        EXPECT_TRUE(exam.activeSelf());
+        if (c.then == Then::PutAway) thing.setActive(false);
+        if (c.then == Then::Destroyed) world.destroy(&thing);
+        world.step(0.02);
+        EXPECT_EQ(exam.activeSelf(), c.examOpen);
+    }
+}
+
 }  // namespace
 }  // namespace tw::game
