@@ -10,6 +10,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "game/level/dressing_item.h"
+#include "game/level/hold_item_over_item.h"
 #include "game/level/level_manager.h"
 #include "game/level/tool_behaviour.h"
 #include "tests/game/meta/level_select_fixture.h"
@@ -22,10 +23,11 @@ using selecttest::SelectWorld;
 struct Box {
     float x0, y0, x1, y1;
     std::string name;
+    const ToolBehaviour* tool = nullptr;
 };
 
-Box boxOf(const Node& spot) {
-    Box b{1e9f, 1e9f, -1e9f, -1e9f, spot.path()};
+Box boxOf(const Node& spot, const ToolBehaviour* tool) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f, spot.path(), tool};
     if (const auto* c = spot.get<BoxCollider>())
         for (Vec2 p : c->worldCorners()) {
             b.x0 = std::min(b.x0, p.x);
@@ -37,6 +39,15 @@ Box boxOf(const Node& spot) {
 }
 
 bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// A prerequisite pair treats the same places one after the other (the ointment where the dirt was).
+bool prerequisitePair(const ToolBehaviour* a, const ToolBehaviour* b) {
+    auto* first = dynamic_cast<const HoldItemOverItem*>(a);
+    auto* second = dynamic_cast<const HoldItemOverItem*>(b);
+    if (!first || !second) return false;
+    return first->prerequisites.itemThatDependsOnThisItem.get() == second ||
+           second->prerequisites.itemThatDependsOnThisItem.get() == first;
+}
 
 // The authored treatment scene with the selected patient, after its first frame.
 LevelManager* treat(SelectWorld& w, int patient) {
@@ -66,12 +77,14 @@ TEST(HospitalPatients, EveryTreatmentLaysOutItsToolsAndThePhasesSpotsStayApart) 
                     ASSERT_NE(tool, nullptr) << "list position " << position;
                     const auto* drawn = tool->drawnTargets();
                     ASSERT_TRUE(drawn && !drawn->empty()) << tool->node().path() << " drew no spot";
-                    for (const NodeRef& spot : *drawn) boxes.push_back(boxOf(*spot));
+                    for (const NodeRef& spot : *drawn) boxes.push_back(boxOf(*spot, tool));
                 }
                 for (size_t i = 0; i < boxes.size(); ++i)
-                    for (size_t j = i + 1; j < boxes.size(); ++j)
+                    for (size_t j = i + 1; j < boxes.size(); ++j) {
+                        if (prerequisitePair(boxes[i].tool, boxes[j].tool)) continue;
                         EXPECT_FALSE(overlap(boxes[i], boxes[j]))
                             << "phase " << phase + 1 << ": " << boxes[i].name << " and " << boxes[j].name;
+                    }
             }
             EXPECT_EQ(lm->toolAtListPosition(9)->name(), "DressingItem") << "the dressing ends every treatment";
             auto* dressing = lm->toolAtListPosition(9)->get<DressingItem>();
