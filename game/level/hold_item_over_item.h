@@ -70,6 +70,8 @@ public:
         return placement.justDragToAppropriatePlace && popups.opensPopup && popups.justOpensPopup &&
                !panels.thisItemOpensMiniGame;
     }
+    // What a picker put on the patient stays on, as a plaster does, and can still be changed from there.
+    bool treatedTargetsStay() const override { return usableWhenFinished(); }
     std::vector<NodeRef>* candidateTargets() override { return &targets.allTargetItems; }
     const std::vector<NodeRef>* drawnTargets() const override { return &targets.targetItems; }
     bool swapsGraphics() const override { return visuals.swapItemGraphics && traits().graphicsSwap; }
