@@ -1,5 +1,6 @@
 // The five hospital patients as authored: each treatment lays out 3 + 3 + 3 tools and the dressing, and within a
-// phase no two drawn sore spots overlap, so one stroke never treats a spot of another tool.
+// phase no two drawn sore spots overlap, so one stroke never treats a spot of another tool; the throat close-up
+// darkens the face only in the phase that looks into the throat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +103,31 @@ TEST(HospitalPatients, NoTwoPatientsShareATreatment) {
         ASSERT_NE(lm, nullptr);
         for (const auto& other : lists) EXPECT_NE(other, lm->thisCharacterItemsIndices) << "patient " << patient;
         lists.push_back(lm->thisCharacterItemsIndices);
+    }
+}
+
+// The throat close-up darkens the face: it is open only for the patient whose treatment looks into the throat,
+// and it closes once that phase is left.
+TEST(HospitalPatients, TheThroatCloseUpShowsOnlyWhileItsPhaseIsOn) {
+    for (int patient = 0; patient < 5; ++patient) {
+        SCOPED_TRACE("patient " + std::to_string(patient));
+        SelectWorld w;
+        LevelManager* lm = treat(w, patient);
+        ASSERT_NE(lm, nullptr);
+        w.world.step(1.0 / 60);
+        Node* exam = w.world.findQuiet("Canvas/PatientArea/Spots/ThroatExam");
+        ASSERT_NE(exam, nullptr);
+        bool looksInTheThroat = false;
+        for (int k = 0; k < 3; ++k)
+            looksInTheThroat |= lm->toolAtListPosition(k)->name() == "ThroatTweezers";
+        EXPECT_EQ(exam->activeInHierarchy(), looksInTheThroat);
+        if (!looksInTheThroat) continue;
+        for (int k = 0; k < 3; ++k)
+            if (auto* tool = dynamic_cast<HoldItemOverItem*>(LevelManager::laidOutTool(lm->toolAtListPosition(k))))
+                tool->targets.itemsDone.assign(tool->targets.targetItems.size(), true);
+        lm->NextPhaseClicked();
+        w.world.step(1.0 / 60);
+        EXPECT_FALSE(exam->activeInHierarchy()) << "left open over the next phase";
     }
 }
 
