@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/coords.h"
@@ -276,6 +278,19 @@ bool Driver::expect(const ScriptCommand& c) {
             for (size_t i = from; i < lines_.size(); ++i) recent += "\n    " + lines_[i];
             return fail("no such log line since the previous 'expect log'" +
                         (recent.empty() ? std::string(" (nothing was logged)") : "; the last ones:" + recent));
+        }
+        case K::ExpectFile: {
+            const std::filesystem::path file = runtime_->dataDir() / c.path;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) return fail("no file '" + file.string() + "'");
+            std::ifstream in(file, std::ios::binary);
+            char head[8] = {};
+            in.read(head, sizeof head);
+            if (in.gcount() == 0) return fail("'" + file.string() + "' is empty");
+            static const char png[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+            if (file.extension() == ".png" && (in.gcount() != 8 || std::memcmp(head, png, 8) != 0))
+                return fail("'" + file.string() + "' is not a PNG");
+            return true;
         }
         case K::ExpectOpened: {
             auto& urls = platform().openedUrls();

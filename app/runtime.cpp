@@ -125,6 +125,7 @@ bool Runtime::start() {
         b.height = options_.height;
         if (!backend_->init(b)) return false;
         world_->camera().setScreenSize(backend_->width(), backend_->height());
+        world_->services().pictures = backend_.get();
     } else {
         nullRenderer_ = std::make_unique<NullRenderer>();
         nullScene_ = std::make_unique<SceneRenderer>();
@@ -212,7 +213,10 @@ void Runtime::shutdown() {
     if (started_) world_->applicationQuit();
     flushStore();
     // The world goes first: its sources stop their voices on the device that is still there.
-    if (world_) world_->services().platform = nullptr;
+    if (world_) {
+        world_->services().platform = nullptr;
+        world_->services().pictures = nullptr;
+    }
     platform_.reset();
     world_.reset();
     audio_.reset();

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tw {
 namespace {
@@ -293,7 +294,7 @@ private:
         if (t_.size() < 2)
             return fail(
                 "expect what? (scene, active, inactive, exists, missing, text, state, store, "
-                "no-store, sound, log, opened, on-screen, sprite, color)");
+                "no-store, sound, log, opened, on-screen, sprite, color, file)");
         const std::string& w = t_[1].value;
         if (w == "scene") return one(K::ExpectScene, c_.name, "expect scene NAME", 2);
         if (w == "active") return one(K::ExpectActive, c_.path, "expect active PATH", 2);
@@ -302,6 +303,15 @@ private:
         if (w == "missing") return one(K::ExpectMissing, c_.path, "expect missing PATH", 2);
         if (w == "on-screen") return one(K::ExpectOnScreen, c_.path, "expect on-screen PATH", 2);
         if (w == "no-store") return one(K::ExpectNoStore, c_.name, "expect no-store KEY", 2);
+        if (w == "file") {
+            if (!one(K::ExpectFile, c_.path, "expect file PATH", 2)) return false;
+            // A script looks inside its data folder only.
+            std::filesystem::path p(c_.path);
+            bool inside = p.is_relative() && !p.empty();
+            for (const auto& part : p) inside = inside && part != "..";
+            if (!inside) return fail("expect file PATH names a file below the data folder, got '" + c_.path + "'");
+            return true;
+        }
         if (w == "text") {
             c_.kind = K::ExpectText;
             if (t_.size() < 4) return fail("expected: expect text PATH TEXT");
@@ -499,6 +509,8 @@ std::string describe(const ScriptCommand& c) {
             return "expect opened " + quote(c.text);
         case K::ExpectOnScreen:
             return "expect on-screen " + word(c.path);
+        case K::ExpectFile:
+            return "expect file " + word(c.path);
         case K::Screenshot:
             return "screenshot " + c.name;
         case K::Log:

@@ -46,7 +46,8 @@ struct ScriptCommand {
         Nudge,  // nudge DX DY [SECONDS]: the held finger moves by DX, DY reference pixels (y down)
         When,   // when exists|missing|active|inactive PATH: the commands up to the matching `end` run only when
                 // it holds
-        End     // closes the innermost `when`
+        End,    // closes the innermost `when`
+        ExpectFile  // expect file PATH: a file below the data folder exists and is not empty (a PNG: its signature)
     };
     enum class StoreType { Int, Float, Text };
 

@@ -37,6 +37,7 @@ public:
     // frame loop calls it. Returns the ones shown.
     std::vector<PendingNotification> deliverDue(const LocalDateTime& now);
     std::string galleryFolder() const override;
+    std::filesystem::path dataFolder() const override { return options_.dataDir; }
     std::string applicationId() const override { return options_.settings.applicationId; }
     const Settings& settings() const override { return options_.settings; }
     int screenWidth() const override;

@@ -1,6 +1,7 @@
 #pragma once
 // What differs per device. Game code reaches the device only through this interface:
 //   if (auto* p = tw::Platform::of(world)) p->openUrl("market://details?id=" + p->applicationId());
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ public:
     virtual void setNotificationsAllowed(bool allowed) = 0;
     // Folder of the photo gallery, ending in '/' so that a directory name can be appended; "" when there is none.
     virtual std::string galleryFolder() const = 0;
+    // The game's own data folder (the store, saved pictures); empty when the run has none.
+    virtual std::filesystem::path dataFolder() const { return {}; }
     virtual std::string applicationId() const = 0;
     virtual const Settings& settings() const = 0;
 

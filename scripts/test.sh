@@ -12,6 +12,11 @@ cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+echo "== ad-free build and tests (release only: what it changes is which code is linked, not memory use)"
+cmake --preset noads
+cmake --build --preset noads -j "$jobs"
+ctest --preset noads -j "$jobs"
+
 echo "== ASan + UBSan build and tests"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -24,6 +24,7 @@ class PointerSystem;
 // The device interface of the platform layer (platform/platform.h). The engine only carries the pointer and
 // never calls it, so a forward declaration is all it needs.
 class Platform;
+class PictureSource;
 
 // Where scenes come from (the asset library implements it; tests may supply their own).
 class SceneSource {
@@ -46,6 +47,7 @@ struct Services {
     AudioDevice* audio = nullptr;
     AssetLibrary* assets = nullptr;
     Platform* platform = nullptr;
+    PictureSource* pictures = nullptr;  // runs that draw pixels
 };
 
 // One run of the game: the node tree, the clocks, input, the scheduler and the frame loop.

@@ -16,6 +16,7 @@
 #include "game/shell/menu_manager.h"
 #include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
+#include "game/util/dialog_save_picture.h"
 
 namespace tw::game::dentist {
 namespace {
@@ -62,6 +63,7 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         .op("ActivateWaterInMouth", &L::ActivateWaterInMouth)
         .op("CameraButtonPhaseClicked", &L::CameraButtonPhaseClicked)
         .op("ShowVideoRewardPopup", &L::ShowVideoRewardPopup)
+        .op("SavePhoto", &L::SavePhoto)
         .op("WatchVideoReward", &L::WatchVideoReward);
     t.uses([](const L& l, std::vector<NameRef>& out) {
         usesSounds(out, {"PressurePumpSound", "SnowShowelSound", "CameraSound"});
@@ -232,6 +234,7 @@ void LevelManager::CameraButtonPhaseClicked() {
     SoundManager::playSound(world(), game(), "CameraSound");
     const int patient = globals(world(), game()).selectedCharacterIndex;
     photo_ = "patient " + std::to_string(patient) + ", treated in " + std::to_string(phaseQuests.size()) + " phases";
+    keepFrame(world(), photoFrame_);  // the smile as the child sees it, before the flash
     if (Node* photo = photoHolder.get()) {
         Node* picture = photo->find("Frame/Picture");
         if (auto* image = picture ? picture->get<Image>() : nullptr;
@@ -241,6 +244,17 @@ void LevelManager::CameraButtonPhaseClicked() {
         if (auto* flash = photo->get<Animator>()) flash->play(kPhotoFlash);
     }
     log::info("Photo taken of patient ", patient, "; kept until the picture is saved");
+}
+
+void LevelManager::SavePhoto() {
+    auto* dialog = DialogSavePictureManager::of(world());
+    if (!dialog || photo_.empty()) {
+        log::warn("SavePhoto: ", photo_.empty() ? "no photo taken yet" : "the scene has no save-picture dialog");
+        return;
+    }
+    const int patient = globals(world(), game()).selectedCharacterIndex;
+    const bool known = patient >= 0 && size_t(patient) < photoSprites.size();
+    dialog->ShowDialog("SAVE THE PHOTO?", photoFrame_, known ? photoSprites[size_t(patient)] : SpriteName{});
 }
 
 void LevelManager::ShowVideoRewardPopup() { game::showVideoRewardPopup(*this, showVideoRewardPopup.get()); }

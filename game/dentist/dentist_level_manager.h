@@ -7,6 +7,7 @@
 // and the next-patient button.
 #include <string>
 
+#include "engine/render/draw_list.h"
 #include "game/level/level_manager.h"
 
 namespace tw::game::dentist {
@@ -51,6 +52,8 @@ public:
     void PreviousPhaseClicked() override;
     void CameraButtonPhaseClicked() override;
     void ShowVideoRewardPopup();
+    // The save button on the photo: the scene's save-picture dialog, on the frame kept at the shutter.
+    void SavePhoto();
     // Asks for a rewarded video; with none to play the scene's "VideoNotAvailable" opens and nothing waits.
     void WatchVideoReward();
 
@@ -75,6 +78,7 @@ private:
     bool mouthOpening_ = false;
     bool videoWatched_ = false;
     std::string photo_;
+    DrawList photoFrame_;
 };
 
 }  // namespace tw::game::dentist

@@ -14,6 +14,7 @@
 #include "game/shell/global_variables.h"
 #include "game/shell/name_uses.h"
 #include "game/shell/sound_manager.h"
+#include "game/util/dialog_save_picture.h"
 
 namespace tw::game::EarDoctor {
 namespace {
@@ -70,7 +71,8 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         .op("OpenMouth", &L::OpenMouth)
         .op("ShowVideoRewardPopup", &L::ShowVideoRewardPopup)
         .op("WatchVideoReward", &L::WatchVideoReward)
-        .op("TakePhoto", &L::TakePhoto);
+        .op("TakePhoto", &L::TakePhoto)
+        .op("SavePhoto", &L::SavePhoto);
     t.uses([](const L& l, std::vector<NameRef>& out) {
         usesSounds(out, {kShutterSound});
         usesStates(out, l.itemsHolderAnimator.get(), {"ShowItems"});
@@ -258,6 +260,18 @@ void LevelManager::TakePhoto() {
     log::info("Photo of patient ", photo.patient, " kept (", photo.picture.commands.size(), " pictures)");
     setActive(photoFlash, true);
     setActive(nextPatientButton, true);
+    if (Node* holder = photoHolder.get())
+        if (Node* save = holder->childNamed("SaveButton")) save->setActive(true);
+}
+
+void LevelManager::SavePhoto() {
+    PhotoState& photo = photoState(world());
+    auto* dialog = DialogSavePictureManager::of(world());
+    if (!dialog || !photo.taken) {
+        log::warn("SavePhoto: ", !photo.taken ? "no photo taken yet" : "the scene has no save-picture dialog");
+        return;
+    }
+    dialog->ShowDialog("SAVE THE PHOTO?", photo.picture);
 }
 
 void LevelManager::ShowVideoRewardPopup() { game::showVideoRewardPopup(*this, showVideoRewardPopup.get()); }

@@ -11,7 +11,7 @@
 
 namespace tw::game::EarDoctor {
 
-// The treatment's last photo, kept in memory for the run (nothing saves it yet): the frame as drawn when the
+// The treatment's last photo, kept in memory for the run until the save button offers it: the frame as drawn when the
 // child pressed the shutter, and whose photo it is.
 struct PhotoState {
     bool taken = false;
@@ -64,6 +64,8 @@ public:
     // The shutter of the photo phase: the picture is kept in memory, the next-patient button comes.
     void TakePhoto();
 
+    // The save button on the photo: the scene's save-picture dialog on the kept frame.
+    void SavePhoto();
     bool inPhotoPhase() const { return photoPhase_; }
     bool nextPhaseRunning() const { return isCoroutineRunning("NextPhase"); }
 

@@ -32,7 +32,8 @@ TW_REGISTER_GAME_CLASS(PopupItem, "PopupItem")
 
 void PopupItem::start() {
     // On the first frame rather than on creation: the progress holder of the scene has loaded the store by then.
-    if (locked && (!popupTraits(game()).entriesLockable || toolEntryUnlocked(world(), game(), lockIndex)))
+    if (locked &&
+        (!kVideoLocks || !popupTraits(game()).entriesLockable || toolEntryUnlocked(world(), game(), lockIndex)))
         locked = false;
     showOverlay(locked);
 }

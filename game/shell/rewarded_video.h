@@ -21,6 +21,14 @@ struct RewardedVideoState {
     RewardedVideoProvider provider;  // empty when the build or the run has no ad layer
 };
 
+// False in the ad-free build: a choice locked behind a video reads as open there, and no unlock is stored, so
+// progress reads the same in both builds.
+#ifdef TW_AD_FREE
+inline constexpr bool kVideoLocks = false;
+#else
+inline constexpr bool kVideoLocks = true;
+#endif
+
 void setRewardedVideoProvider(World& world, RewardedVideoProvider provider);
 // True when a video started; false when "VideoNotAvailable" was opened instead (or logged, when the scene has
 // no such message).

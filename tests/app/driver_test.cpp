@@ -165,6 +165,32 @@ TEST_F(DriverTest, TapsLandOnNodeCentresAndReferenceCoordinates) {
     EXPECT_EQ(d.world().activeSceneName(), "EngineSecond");
 }
 
+// `expect file` looks below the run's data folder and knows a PNG by its signature.
+TEST_F(DriverTest, ExpectFileFindsFilesOfTheDataFolder) {
+    tw::Driver d(options());
+    ASSERT_TRUE(d.started());
+    const std::filesystem::path dir = d.runtime().dataDir();
+    std::filesystem::create_directories(dir / "Pictures");
+    std::ofstream(dir / "Pictures/a.png", std::ios::binary) << "\x89PNG\r\n\x1a\nrest";
+    std::ofstream(dir / "Pictures/fake.png", std::ios::binary) << "GIF89a..";
+    std::ofstream(dir / "Pictures/empty.txt");
+    struct Case {
+        const char* path;
+        const char* failure;  // "" = holds
+    };
+    const Case cases[] = {{"Pictures/a.png", ""},
+                          {"Pictures/fake.png", "is not a PNG"},
+                          {"Pictures/empty.txt", "is empty"},
+                          {"Pictures/none.png", "no file"},
+                          {"Pictures", "no file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        bool ok = d.runScript(std::string("expect file ") + c.path + "\n", "s.tws");
+        EXPECT_EQ(ok, *c.failure == 0) << d.failure();
+        if (*c.failure) EXPECT_NE(d.failure().find(c.failure), std::string::npos) << d.failure();
+    }
+}
+
 // `expect on-screen` judges the node's whole rectangle against the screen it is on: a button pushed past the
 // 9:16 edge is cut off there but lies inside the wider canvas of a 3:4 tablet or a landscape window.
 TEST_F(DriverTest, OnScreenChecksTheWholeRectangleAgainstTheScreen) {

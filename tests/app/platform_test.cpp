@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "platform/desktop_platform.h"
@@ -322,6 +324,56 @@ TEST(XdgDirs, PicturesFromUserDirs) {
         {"", ""},
     };
     for (auto& c : cases) EXPECT_EQ(tw::picturesDirFromUserDirs(c.text, "/home/kid"), c.expected) << c.text;
+}
+
+// Where a saved picture's copy goes: $XDG_PICTURES_DIR, else the user-dirs file, else ~/Pictures; headless runs
+// keep it in their data folder. The folder always ends in a separator, so a folder name joins it cleanly.
+TEST(XdgDirs, TheGalleryFolderOfEachKindOfRun) {
+    twtest::TempDir tmp("tw-xdg");
+    tmp.write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    struct Case {
+        const char* what;
+        bool headless;
+        const char* xdgPictures;  // nullptr: unset
+        const char* configHome;   // nullptr: unset (~/.config, which holds no file here)
+        const char* home;         // nullptr: unset
+        std::string expected;
+    };
+    const std::string home = (tmp / "home").string(), config = (tmp / "config").string();
+    const Case cases[] = {
+        {"the variable", false, "/srv/photos", config.c_str(), home.c_str(), "/srv/photos/"},
+        {"the variable with its separator", false, "/srv/photos/", nullptr, home.c_str(), "/srv/photos/"},
+        {"the user-dirs file", false, nullptr, config.c_str(), home.c_str(), home + "/Bilder/"},
+        {"neither: ~/Pictures", false, nullptr, nullptr, home.c_str(), home + "/Pictures/"},
+        {"no home at all: no gallery", false, nullptr, nullptr, nullptr, ""},
+        {"headless: the data folder's", true, "/srv/photos", config.c_str(), home.c_str(),
+         (tmp / "data/Pictures").string() + "/"},
+    };
+    auto keep = [](const char* name) -> std::optional<std::string> {
+        if (const char* v = std::getenv(name)) return std::string(v);
+        return std::nullopt;
+    };
+    const char* names[] = {"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i) saved[i] = keep(names[i]);
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set("XDG_PICTURES_DIR", c.xdgPictures);
+        set("XDG_CONFIG_HOME", c.configHome);
+        set("HOME", c.home);
+        tw::World world;
+        tw::DesktopPlatformOptions o;
+        o.headless = c.headless;
+        o.dataDir = tmp / "data";
+        EXPECT_EQ(tw::DesktopPlatform(world, o).galleryFolder(), c.expected);
+    }
+    for (int i = 0; i < 3; ++i) set(names[i], saved[i] ? saved[i]->c_str() : nullptr);
 }
 
 }  // namespace

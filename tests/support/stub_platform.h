@@ -1,6 +1,7 @@
 #pragma once
 // A device for game tests that records what the game asks of it and grants every permission but reminders,
 // which wait for a grown-up as on a phone.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ public:
     void cancelNotification(int) override {}
     bool notificationsAllowed() const override { return remindersAllowed; }
     void setNotificationsAllowed(bool allowed) override { remindersAllowed = allowed; }
-    std::string galleryFolder() const override { return {}; }
+    std::string gallery;              // "" = no pictures folder
+    std::filesystem::path dataDir;    // "" = no data folder
+    std::string galleryFolder() const override { return gallery; }
+    std::filesystem::path dataFolder() const override { return dataDir; }
     std::string applicationId() const override { return "org.example.doctor"; }
     const tw::Settings& settings() const override { return settingsValue; }
     int screenWidth() const override { return width; }

@@ -2,7 +2,7 @@
 import math
 
 from svgkit import (BLUE, BLUE_DEEP, BLUE_PALE, BROWN, BROWN_DEEP, COLOURS, CREAM, GREEN, GREEN_DEEP, GREY,
-                    GREY_DEEP, GREY_PALE, O, ORANGE, PINK, PINK_PALE, PURPLE, RED, RED_DEEP, WHITE, YELLOW,
+                    GREY_DEEP, GREY_PALE, O, ORANGE, PINK, PINK_PALE, PURPLE, RED, RED_DEEP, SKIN, WHITE, YELLOW,
                     YELLOW_DEEP, YELLOW_PALE, face, g, heart_path, outlined, plus, shine, sparkle, star,
                     star_points, write)
 
@@ -64,10 +64,16 @@ def icon(name):
                 f'<path d="M74 82 Q74 72 84 72 H92 Q102 72 102 82 V104 Q102 110 96 110 H80 Q74 110 74 104 Z" '
                 f'fill="{YELLOW}" {sw}/>\n'
                 + outlined("M60 80 Q68 86 76 82", WHITE, 7))
+    if name == "save_picture":
+        # a little picture (sun over a hill) with a big arrow going down into it
+        return (f'<rect x="14" y="40" width="92" height="70" rx="10" fill="{WHITE}" {sw}/>\n'
+                f'<path d="M22 102 Q48 72 70 92 Q84 80 98 102 Z" fill="{GREEN}"/>\n'
+                f'<circle cx="84" cy="60" r="9" fill="{YELLOW}"/>\n'
+                f'<path d="M46 8 H74 V36 H90 L60 66 L30 36 H46 Z" fill="{WHITE}" {sw}/>\n')
     raise KeyError(name)
 
 
-ICONS = ["play", "sound_on", "sound_off", "star", "exit", "home", "back", "next", "close", "video", "grownup"]
+ICONS = ["play", "sound_on", "sound_off", "star", "exit", "home", "back", "next", "close", "video", "grownup", "save_picture"]
 
 
 def build_buttons():
@@ -81,6 +87,7 @@ def build_buttons():
         "exit": ("red", "exit", 200), "home": ("orange", "home", 200), "back": ("blue", "back", 160),
         "close": ("red", "close", 140), "next": ("green", "next", 240),
         "video": ("yellow", "video", 200), "grownup": ("grey", "grownup", 200),
+        "save_picture": ("green", "save_picture", 240),
     }
     for name, (colour, ic, size) in combos.items():
         s = size / 200
@@ -204,6 +211,24 @@ def build_popups():
                  f'stroke-width="10" stroke-linejoin="round"/>\n'
           + '<path d="M150 44 Q380 26 610 44" fill="none" stroke="#ffffff" stroke-width="10" '
             'stroke-linecap="round" opacity="0.45"/>\n')
+    # the save-picture dialog: a frame for the photo, and a snapshot drawn in it until the photo's own preview
+    w, h = 700, 560
+    write("shell/photo_frame", w, h,
+          f'<rect x="0" y="12" width="{w}" height="{h - 12}" rx="36" fill="{O}"/>\n'
+          f'<rect x="6" y="6" width="{w - 12}" height="{h - 24}" rx="32" fill="{YELLOW}" stroke="{O}" '
+          f'stroke-width="12"/>\n'
+          f'<rect x="46" y="46" width="{w - 92}" height="{h - 104}" rx="14" fill="{CREAM}" stroke="{YELLOW_DEEP}" '
+          f'stroke-width="10"/>\n'
+          + shine(60, 24, 220, 14, 0.6)
+          + f'<rect x="{w / 2 - 60:g}" y="0" width="120" height="40" rx="12" fill="{RED}" stroke="{O}" '
+            f'stroke-width="8"/>\n')
+    w, h = 600, 440
+    write("shell/photo_snapshot", w, h,
+          f'<rect x="0" y="0" width="{w}" height="{h}" fill="{BLUE_PALE}"/>\n'
+          f'<circle cx="480" cy="100" r="52" fill="{YELLOW}"/>\n'
+          f'<path d="M0 {h} V330 Q150 250 300 320 Q450 260 {w} 320 V{h} Z" fill="{GREEN}"/>\n'
+          + f'<circle cx="300" cy="230" r="110" fill="{SKIN}" stroke="{O}" stroke-width="10"/>\n'
+          + face(300, 236, 1.6))
     write("shell/dim", 64, 64, f'<rect x="0" y="0" width="64" height="64" fill="{O}" opacity="0.65"/>\n')
 
 

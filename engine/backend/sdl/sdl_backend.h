@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/picture_source.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shown_frame.h"
 
@@ -21,7 +22,7 @@ namespace tw {
 class World;
 class AssetLibrary;
 
-class SdlBackend {
+class SdlBackend : public PictureSource {
 public:
     SdlBackend() = default;
     ~SdlBackend();
@@ -54,6 +55,7 @@ public:
     void draw(const DrawList& list, AssetLibrary* assets);
     bool screenshot(const std::filesystem::path& png) { return renderer_.screenshot(png); }
     bool finishScreenshots() { return renderer_.finishScreenshots(); }
+    bool writePng(const DrawList& list, std::FILE* out) override { return renderer_.writePng(list, out); }
 
     // Drawable size in pixels: the camera's screen size.
     int width() const { return renderer_.width(); }

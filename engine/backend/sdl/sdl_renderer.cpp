@@ -575,26 +575,51 @@ bool SdlRenderer::prepare(const DrawCommand& c, bool make) {
 
 // ---- read-back, caches
 
+bool SdlRenderer::readPixels(const DrawList* list, std::vector<uint8_t>& rgb, int& w, int& h) {
+    w = outW_, h = outH_;
+    bool toTarget = list && ensureTarget();
+    if (toTarget) {
+        SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
+        SDL_SetRenderTarget(renderer_, target_);
+    }
+    if (list) draw(*list);
+    rgb.resize(size_t(std::max(w, 0)) * 3 * size_t(std::max(h, 0)));
+    int rc = rgb.empty() ? -1 : SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+    if (toTarget) SDL_SetRenderTarget(renderer_, nullptr);
+    return rc == 0;
+}
+
 bool SdlRenderer::screenshot(const std::filesystem::path& png) {
     if (!renderer_) {
         log::error("Screenshot ", png.string(), ": nothing is drawn yet");
         return false;
     }
-    int w = outW_, h = outH_;
-    bool toTarget = last_.valid() && ensureTarget();
-    if (toTarget) {
-        SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
-        SDL_SetRenderTarget(renderer_, target_);
-        draw(last_.list());
-    }
-    std::vector<uint8_t> rgb = pngs_.buffer(size_t(std::max(w, 0)) * 3 * size_t(std::max(h, 0)));
-    int rc = rgb.empty() ? -1 : SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
-    if (toTarget) SDL_SetRenderTarget(renderer_, nullptr);
-    if (rc != 0) {
+    // A buffer the writer hands back, so a run of screenshots does not allocate a frame each.
+    std::vector<uint8_t> rgb = pngs_.buffer(size_t(std::max(outW_, 0)) * 3 * size_t(std::max(outH_, 0)));
+    int w = 0, h = 0;
+    // Without a frame texture the window's pixels are read as they are.
+    if (!readPixels(last_.valid() && ensureTarget() ? &last_.list() : nullptr, rgb, w, h)) {
         log::error("Screenshot ", png.string(), ": cannot read the frame (", SDL_GetError(), ")");
         return false;
     }
     return pngs_.write(png, std::move(rgb), w, h);
+}
+
+bool SdlRenderer::writePng(const DrawList& list, std::FILE* out) {
+    if (!renderer_) {
+        log::error("Picture: nothing can be drawn yet");
+        return false;
+    }
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    bool ok = readPixels(&list, rgb, w, h);
+    // Without a frame texture the picture went onto the window's back buffer, which is never presented as it
+    // is: every present follows a whole frame drawn again.
+    if (!ok) {
+        log::error("Picture: cannot read the frame (", SDL_GetError(), ")");
+        return false;
+    }
+    return encodePng(out, rgb.data(), w, h, size_t(w) * 3);
 }
 
 bool SdlRenderer::finishScreenshots() { return pngs_.finish(); }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     // The last drawn frame as a PNG: false when it cannot be read or the file cannot be made; the picture is
     // written in the background.
     bool screenshot(const std::filesystem::path& png);
+    // The list drawn off screen, as a PNG into `out` (a picture the game saves).
+    bool writePng(const DrawList& list, std::FILE* out);
     // Waits for the pictures still being written; false when one of them failed (logged).
     bool finishScreenshots();
 
@@ -98,6 +101,8 @@ private:
     float sdlY(float y) const { return float(outH_) - y; }
     void warmUp();  // an accelerated renderer's first draws and present, before the first frame
     bool ensureTarget();
+    // Draws `list` (when given) on the frame texture, or the back buffer without one, and reads it back as RGB.
+    bool readPixels(const DrawList* list, std::vector<uint8_t>& rgb, int& w, int& h);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless: what the software renderer draws into

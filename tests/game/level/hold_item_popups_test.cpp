@@ -374,6 +374,7 @@ TEST(HoldItemPlacing, APlacedToolFinishesTheWayItsGameDoes) {
 }
 
 TEST(PopupEntry, ALockedEntryOpensOnlyForItsOwnMarker) {
+    if (!kVideoLocks) GTEST_SKIP() << "the ad-free build has no video locks";
     struct Case {
         const char* stored;
         bool locked;
@@ -401,6 +402,7 @@ TEST(PopupEntry, ALockedEntryOpensOnlyForItsOwnMarker) {
 }
 
 TEST(PopupEntry, ATapOnALockedEntryAsksForAVideoAndAWatchedVideoOpensItForGood) {
+    if (!kVideoLocks) GTEST_SKIP() << "the ad-free build has no video locks";
     PickerScene s;
     globals(s.world, GameId::Hospital).unlockables = {"0", "0", "0"};
     PopupItem& e = s.addEntry("Stripes", "hospital/PlasterStripes");
@@ -432,6 +434,27 @@ TEST(PopupEntry, ATapOnALockedEntryAsksForAVideoAndAWatchedVideoOpensItForGood) 
     EXPECT_EQ(s.counted(), 0) << "watching opens the entry; the child still chooses it";
     e.PopupItemClicked();
     EXPECT_EQ(s.counted(), 1);
+}
+
+// Both builds run this: with ads a locked entry stays locked until its video; without, it reads as open and is
+// chosen at once. Neither writes an unlock marker by itself, so the stored progress is the same.
+TEST(PopupEntry, ALockedEntryIsOpenOnlyInTheAdFreeBuildAndNothingIsStored) {
+    PickerScene s;
+    globals(s.world, GameId::Hospital).unlockables = {"0", "0", "0"};
+    PopupItem& e = s.addEntry("Stripes", "hospital/PlasterStripes");
+    e.locked = true;
+    e.lockIndex = 2;
+    s.step();
+    s.placeOn(*s.drawn()[0]);
+    s.step(3);
+    EXPECT_EQ(e.locked, kVideoLocks);
+    EXPECT_EQ(s.overlayShown(e), kVideoLocks);
+    e.PopupItemClicked();
+    EXPECT_EQ(s.counted(), kVideoLocks ? 0 : 1) << "only an open entry is chosen";
+    EXPECT_EQ(s.open(s.noVideo), kVideoLocks) << "the ad-free build never asks for a video";
+    EXPECT_FALSE(toolEntryUnlocked(s.world, GameId::Hospital, 2));
+    EXPECT_EQ(globals(s.world, GameId::Hospital).unlockables, (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(s.store->getString("Unlockables").find("htool"), std::string::npos);
 }
 
 TEST(PopupEntry, DentistEntriesActByTheirName) {
