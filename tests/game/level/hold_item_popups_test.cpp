@@ -401,9 +401,8 @@ TEST(PopupEntry, ALockedEntryOpensOnlyForItsOwnMarker) {
     EXPECT_FALSE(other.overlayShown(e));
 }
 
-TEST(PopupEntry, ATapOnALockedEntryAsksForAVideoAndAWatchedVideoOpensItForGood) {
-    if (!kVideoLocks) GTEST_SKIP() << "the ad-free build has no video locks";
-    PickerScene s;
+// The picker open on the tool's spot with one entry authored as locked behind slot 2, which holds no marker.
+PopupItem& lockedEntryOnItsSpot(PickerScene& s) {
     globals(s.world, GameId::Hospital).unlockables = {"0", "0", "0"};
     PopupItem& e = s.addEntry("Stripes", "hospital/PlasterStripes");
     e.locked = true;
@@ -411,6 +410,13 @@ TEST(PopupEntry, ATapOnALockedEntryAsksForAVideoAndAWatchedVideoOpensItForGood) 
     s.step();
     s.placeOn(*s.drawn()[0]);
     s.step(3);
+    return e;
+}
+
+TEST(PopupEntry, ATapOnALockedEntryAsksForAVideoAndAWatchedVideoOpensItForGood) {
+    if (!kVideoLocks) GTEST_SKIP() << "the ad-free build has no video locks";
+    PickerScene s;
+    PopupItem& e = lockedEntryOnItsSpot(s);
 
     e.PopupItemClicked();  // no video to play
     EXPECT_TRUE(s.open(s.noVideo));
@@ -440,13 +446,7 @@ TEST(PopupEntry, ATapOnALockedEntryAsksForAVideoAndAWatchedVideoOpensItForGood) 
 // chosen at once. Neither writes an unlock marker by itself, so the stored progress is the same.
 TEST(PopupEntry, ALockedEntryIsOpenOnlyInTheAdFreeBuildAndNothingIsStored) {
     PickerScene s;
-    globals(s.world, GameId::Hospital).unlockables = {"0", "0", "0"};
-    PopupItem& e = s.addEntry("Stripes", "hospital/PlasterStripes");
-    e.locked = true;
-    e.lockIndex = 2;
-    s.step();
-    s.placeOn(*s.drawn()[0]);
-    s.step(3);
+    PopupItem& e = lockedEntryOnItsSpot(s);
     EXPECT_EQ(e.locked, kVideoLocks);
     EXPECT_EQ(s.overlayShown(e), kVideoLocks);
     e.PopupItemClicked();
