@@ -40,6 +40,7 @@ bool VideoItem::unlockedBefore(World& world, int toolIndex) {
 void VideoItem::awake() {
     canClickOnVideoItem = true;
     if (videoItemTraits(game()).unlockedOnCreation) UnlockVideoItem();
+    else if (!kVideoLocks) open();  // the ad-free build: open, and nothing stored
 }
 
 bool VideoItem::onPointerDown(const PointerEvent&) {
@@ -58,20 +59,24 @@ Task VideoItem::pressAgainLater() {
     canClickOnVideoItem = true;
 }
 
-void VideoItem::UnlockVideoItem() {
-    if (unlocked_) return;  // a video reward and a stored unlock at level start may both arrive
+void VideoItem::open() {
     unlocked_ = true;
     if (videoItemLockedImage) videoItemLockedImage->setActive(false);
     if (HoldItemOverItem* hold = get<HoldItemOverItem>()) hold->setEnabled(true);
     else if (TapingItem* taping = get<TapingItem>()) taping->setEnabled(true);
     if (ItemDragScript* drag = get<ItemDragScript>()) drag->setEnabled(true);
+    world().destroy(this);
+}
+
+void VideoItem::UnlockVideoItem() {
+    if (unlocked_) return;  // a video reward and a stored unlock at level start may both arrive
     if (KeyValueStore* store = world().store()) {
         store->setString(storeKey(toolIndex), kUnlockWord);
         if (!store->save()) log::error("VideoItem: the unlock of '", storeKey(toolIndex), "' is kept for the next save");
     } else {
         log::warn("VideoItem '", node().path(), "': no store; the unlock lasts this run only");
     }
-    world().destroy(this);
+    open();
 }
 
 }  // namespace tw::game

@@ -2,7 +2,8 @@
 // A video-locked tool of the ear and dentist games: a press asks for a rewarded video (at most once in
 // kPressWait); the watched video unlocks the tool for good: the lock badge goes, the tool's behaviours come
 // back, the unlock is stored under "Tool<toolIndex>" and the VideoItem leaves the node. The dentist game
-// unlocks every such tool as it is created.
+// unlocks every such tool as it is created. The ad-free build opens the others as they are created and stores
+// nothing.
 #include <string>
 
 #include "engine/core/component.h"
@@ -41,6 +42,7 @@ public:
 
 private:
     Task pressAgainLater();
+    void open();  // the badge goes and the tool's behaviours come back
     bool unlocked_ = false;
 };
 

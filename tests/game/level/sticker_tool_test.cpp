@@ -227,7 +227,17 @@ TEST(VideoItem, TheDentistsVideoToolsStartUnlockedAndStoreIt) {
     EXPECT_FALSE(VideoItem::unlockedBefore(s.world, 5));
 }
 
+// Both builds: an ear video tool is locked with ads and open without them, and neither stores an unlock.
+TEST(VideoItem, AnEarVideoToolIsOpenOnlyInTheAdFreeBuildAndNothingIsStored) {
+    VideoScene s(GameId::Ear);
+    EXPECT_EQ(s.unlocked(), !kVideoLocks);
+    EXPECT_EQ(s.badge->activeSelf(), kVideoLocks);
+    EXPECT_FALSE(s.store->hasKey("Tool4"));
+    EXPECT_FALSE(VideoItem::unlockedBefore(s.world, 4));
+}
+
 TEST(VideoItem, TwoPressesWithinTheWaitAskForOneVideoAndTheWatchedVideoUnlocks) {
+    if (!kVideoLocks) GTEST_SKIP() << "the ad-free build has no video locks";
     VideoScene s(GameId::Ear);
     int asked = 0;
     std::function<void()> reward;
@@ -257,6 +267,7 @@ TEST(VideoItem, TwoPressesWithinTheWaitAskForOneVideoAndTheWatchedVideoUnlocks) 
 }
 
 TEST(VideoItem, GivingTheToolsBackLeavesAToolThatWaitsForItsVideoLocked) {
+    if (!kVideoLocks) GTEST_SKIP() << "the ad-free build has no video locks";
     VideoScene s(GameId::Ear);
     Node& other = s.world.createNode("Other", s.shelf);
     auto* otherDrag = dynamic_cast<ItemDragScript*>(s.addGameClass(other, "ItemDragScript"));
@@ -275,6 +286,7 @@ TEST(VideoItem, GivingTheToolsBackLeavesAToolThatWaitsForItsVideoLocked) {
 }
 
 TEST(VideoItem, WithNoVideoToPlayTheToolStaysLockedAndNothingIsStored) {
+    if (!kVideoLocks) GTEST_SKIP() << "the ad-free build has no video locks";
     VideoScene s(GameId::Ear);
     log::Capture logs;
     s.press();
