@@ -158,6 +158,9 @@ void Runtime::startPublishingLayer() {
     // Found by name so that a build without the publishing layer links and runs without it.
     const TypeInfo* plugin = TypeRegistry::instance().find("OrvantoPlugin");
     if (!plugin) return;
+    // The prefab carries the house-ads overlays and their masks; without it the layer runs bare.
+    constexpr const char* kPrefab = "Publishing/OrvantoPlugin";
+    if (assets_->exists(AssetKind::Prefab, kPrefab) && assets_->instantiatePrefab(*world_, kPrefab)) return;
     world_->createNode("OrvantoPlugin").addComponent(*plugin);
 }
 

@@ -163,6 +163,11 @@ void DesktopPlatform::cancelNotification(int id) {
     log::info("Notification ", id, had ? " cancelled" : " cancelled (none was pending)");
 }
 
+std::string DesktopPlatform::cacheFolder() const {
+    if (options_.dataDir.empty()) return {};
+    return (options_.dataDir / "cache").string() + "/";
+}
+
 std::string DesktopPlatform::galleryFolder() const {
     std::filesystem::path dir;
     if (options_.headless) {

@@ -38,6 +38,7 @@ public:
     std::vector<PendingNotification> deliverDue(const LocalDateTime& now);
     std::string galleryFolder() const override;
     std::filesystem::path dataFolder() const override { return options_.dataDir; }
+    std::string cacheFolder() const override;
     std::string applicationId() const override { return options_.settings.applicationId; }
     const Settings& settings() const override { return options_.settings; }
     int screenWidth() const override;

@@ -40,6 +40,8 @@ public:
     virtual std::string galleryFolder() const = 0;
     // The game's own data folder (the store, saved pictures); empty when the run has none.
     virtual std::filesystem::path dataFolder() const { return {}; }
+    // A folder of the game's own for files it may throw away (downloaded pictures); "" when there is none.
+    virtual std::string cacheFolder() const { return {}; }
     virtual std::string applicationId() const = 0;
     virtual const Settings& settings() const = 0;
 

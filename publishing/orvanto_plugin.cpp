@@ -86,7 +86,16 @@ void OrvantoPlugin::describe(TypeBuilder<OrvantoPlugin>& t) {
         .op("ShowInterstitial", &OrvantoPlugin::ShowInterstitial)
         .op("ShowFullScreenInterstitial", &OrvantoPlugin::ShowFullScreenInterstitial)
         .op("RewardVideo", &OrvantoPlugin::RewardVideo)
-        .op("SetScreenPortrait", &OrvantoPlugin::SetScreenPortrait);
+        .op("SetScreenPortrait", &OrvantoPlugin::SetScreenPortrait)
+        .op("SetOurAdsBanner", &OrvantoPlugin::SetOurAdsBanner)
+        .op("SetOurAdsIcon", &OrvantoPlugin::SetOurAdsIcon)
+        .op("SetOurAdsFullScreen", &OrvantoPlugin::SetOurAdsFullScreen)
+        .op("OurAdsBannerShow", &OrvantoPlugin::OurAdsBannerShow)
+        .op("OurAdsBannerHide", &OrvantoPlugin::OurAdsBannerHide)
+        .op("OurAdsIconShow", &OrvantoPlugin::OurAdsIconShow)
+        .op("OurAdsIconHide", &OrvantoPlugin::OurAdsIconHide)
+        .op("OurAdsShowFullScreen", &OrvantoPlugin::OurAdsShowFullScreen)
+        .op("OurAdsHideFullScreen", &OrvantoPlugin::OurAdsHideFullScreen);
 }
 
 OrvantoPlugin* OrvantoPlugin::USE(World& world) {
@@ -119,15 +128,23 @@ void OrvantoPlugin::awake() {
 void OrvantoPlugin::start() {
     World& w = world();
     if (node().destroyPending() || USE(w) != this) return;
-    sceneListener_ = w.addSceneLoadedListener([this](const std::string&) { activeSceneChanged(); });
+    lastScene_ = w.activeSceneName();
+    sceneListener_ = w.addSceneLoadedListener([this](const std::string& scene) { activeSceneChanged(scene); });
     SetAdsWeight();
+    SetOurAdsBanner();
+    SetOurAdsIcon();
+    SetOurAdsFullScreen();
 }
 
 void OrvantoPlugin::onDestroy() {
     World& w = world();
-    if (weightsRequest_ != 0)
-        if (HttpClient* http = w.http()) http->cancel(weightsRequest_);
+    if (HttpClient* http = w.http()) {
+        if (weightsRequest_ != 0) http->cancel(weightsRequest_);
+        for (Slot& s : slots_)
+            if (s.request != 0) http->cancel(s.request);
+    }
     weightsRequest_ = 0;
+    for (Slot& s : slots_) s.request = 0;
     if (sceneListener_ >= 0) w.removeSceneLoadedListener(sceneListener_);
     sceneListener_ = -1;
     AdsRunState& st = adsRunState(w);
@@ -137,7 +154,6 @@ void OrvantoPlugin::onDestroy() {
     }
 }
 
-void OrvantoPlugin::activeSceneChanged() { SendChangeSceneEvent(); }
 
 void OrvantoPlugin::SetScreenPortrait(bool isPortrait) {
     overlayAspect_ = isPortrait ? kPortraitAspect : kLandscapeAspect;

@@ -4,15 +4,18 @@
 // rewarded video. The outside networks' entry points are kept as the places where a network would be attached;
 // none is linked, so each is a no-op and no network video, banner or interstitial is ever shown.
 //
-// The house-ads overlays hang below the plugin's node (children 3, 4 and 5: banner, full screen, icon).
+// The house-ads overlays hang below the plugin's node (children 3, 4 and 5: banner, full screen, icon), authored
+// with it in the prefab "Publishing/OrvantoPlugin"; publishing/house_ads.h has their rules.
 //
 // Nothing here sends anything that identifies the player: the only request names the application.
 // The layer is a library of its own (TW_PUBLISHING=OFF leaves it out); games reach it only through
 // game/shell/rewarded_video.h.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -25,6 +28,8 @@ struct HttpResult;
 namespace tw::publishing {
 
 class OrvantoPlugin;
+
+enum class HouseAd { Banner, FullScreen, Icon };
 
 // Run-wide state: the live instance and the cadence counters (never stored; 0 in every run).
 struct AdsRunState {
@@ -109,6 +114,26 @@ public:
     // A settings address resolved against the house-ads server ("" server: unchanged).
     std::string houseAdsUrl(const std::string& address) const;
 
+    // House ads. Each download runs on the HTTP client's replies, never on the frame; nothing is asked for
+    // without a server. The full-screen picture shows only when asked, and never where adsAllowedIn says no.
+    void SetOurAdsBanner() { startHouseAd(HouseAd::Banner); }
+    void SetOurAdsIcon() { startHouseAd(HouseAd::Icon); }
+    void SetOurAdsFullScreen() { startHouseAd(HouseAd::FullScreen); }
+    void OurAdsBannerShow();
+    void OurAdsBannerHide();
+    void OurAdsIconShow();
+    void OurAdsIconHide();
+    void OurAdsShowFullScreen();
+    void OurAdsHideFullScreen();
+    // The overlay of a kind (child 3, 4 or 5) and its button; nullptr when the node has no such child.
+    Node* overlay(HouseAd kind) const;
+    Node* adButton(HouseAd kind) const;
+    bool houseAdPending(HouseAd kind) const { return slot(kind).request != 0; }
+    // The link a tap on the kind would open once the gate is passed; "" before a download or when refused.
+    std::string houseAdLink(HouseAd kind) const;
+    // The tap on an ad's button: the grown-up gate first, then the store page or the web link.
+    void houseAdTapped(HouseAd kind);
+
     // Outside networks: the places where one would be attached.
     void TapsellInit() {}
     void DeemaInit() {}
@@ -133,8 +158,29 @@ public:
     void SendChangeSceneEvent() {}
 
 private:
+    struct Slot {
+        uint64_t request = 0;
+        std::string tapUrl;   // the drawn entry's "url"
+        std::string shownUrl; // the tap text of the picture on the button now
+        int downloads = 0;
+        int pictureWidth = 0, pictureHeight = 0;
+        std::vector<uint8_t> rgba;  // the picture kept for the button image
+        bool tapWired = false;
+        bool shortMaskLogged = false;
+    };
+    Slot& slot(HouseAd kind) { return slots_[size_t(kind)]; }
+    const Slot& slot(HouseAd kind) const { return slots_[size_t(kind)]; }
+    void startHouseAd(HouseAd kind);
+    void houseAdDocumentArrived(HouseAd kind, const std::string& url, const HttpResult& result);
+    void houseAdPictureArrived(HouseAd kind, const std::string& url, const HttpResult& result);
+    void putPictureOnButton(HouseAd kind);
+    void followMask(HouseAd kind, int buildIndex);
+    void setOverlay(HouseAd kind, bool on);
     void weightsArrived(const HttpResult& result);
-    void activeSceneChanged();
+    void activeSceneChanged(const std::string& scene);
+
+    std::array<Slot, 3> slots_;
+    std::string lastScene_;
 
     float overlayAspect_ = kPortraitAspect;
     uint64_t weightsRequest_ = 0;

@@ -313,6 +313,24 @@ uint32_t AssetLibrary::spriteId(std::string_view name) {
     return id;
 }
 
+uint32_t AssetLibrary::addRuntimeSprite(std::string_view name, const std::filesystem::path& file, float width,
+                                       float height) {
+    if (name.empty()) return 0;
+    SpriteInfo info;
+    info.name = std::string(name);
+    info.file = file;
+    info.width = width;
+    info.height = height;
+    if (auto it = spriteIds_.find(name); it != spriteIds_.end() && it->second != 0) {
+        sprites_[it->second - 1] = std::move(info);
+        return it->second;
+    }
+    sprites_.push_back(std::move(info));
+    uint32_t id = uint32_t(sprites_.size());
+    spriteIds_.insert_or_assign(std::string(name), id);
+    return id;
+}
+
 const SpriteInfo* AssetLibrary::sprite(uint32_t id) const {
     if (id == 0 || id > sprites_.size()) return nullptr;
     return &sprites_[id - 1];

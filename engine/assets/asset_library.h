@@ -63,6 +63,9 @@ public:
     // Sprites are interned: ids are stable for the run, 0 means none.
     uint32_t spriteId(std::string_view name);
     const SpriteInfo* sprite(uint32_t id) const;
+    // A picture made at run time (a downloaded ad, written out by the game) under a name of its own; a second
+    // call with the same name points it at the new file. 0 when the name is empty.
+    uint32_t addRuntimeSprite(std::string_view name, const std::filesystem::path& file, float width, float height);
     // Fonts likewise; id 0 is the default font (fonts::defaultFace()).
     uint32_t fontId(std::string_view name);
     std::filesystem::path fontFile(uint32_t id) const;

@@ -242,6 +242,11 @@ struct HttpClient::Impl {
     HttpResult finish(Transfer& t, CURLcode code) {
         HttpResult r;
         curl().easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
+        char* type = nullptr;
+        if (curl().easyGetinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
+            r.contentType = type;
+            for (char& c : r.contentType) c = char(std::tolower(static_cast<unsigned char>(c)));
+        }
         std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl().easyStrerror(code);
         switch (code) {
             case CURLE_OK:

@@ -10,6 +10,7 @@ struct HttpResult {
     bool connectionError = false;  // could not connect / DNS / timeout / aborted (no HTTP answer)
     bool protocolError = false;    // got an HTTP answer but not 2xx, or bad protocol / too large / disallowed redirect
     long responseCode = 0;
+    std::string contentType;       // the reply's Content-Type as sent (lower case), "" when none
     std::string error;             // human-readable reason, empty on success
     std::string body;              // the whole body; empty whenever !success (a partial body is never handed out)
 };
