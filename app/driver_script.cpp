@@ -1,5 +1,7 @@
 // The script side of the driver: running parsed commands and checking expectations.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -266,6 +268,21 @@ bool Driver::expect(const ScriptCommand& c) {
             if (!known) return fail("no sound is called '" + c.name + "'");
             if (playing != c.playing) return fail(playing ? "it is playing" : "it is not playing");
             return true;
+        }
+        case K::AwaitLog: {
+            // Replies from a server come in real time, while frames run as fast as they can: frames go on,
+            // a few milliseconds apart, until the line shows.
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (;;) {
+                for (size_t i = logMark_; i < lines_.size(); ++i)
+                    if (lines_[i].find(c.text) != std::string::npos) {
+                        logMark_ = i + 1;
+                        return true;
+                    }
+                if (quit_ || std::chrono::steady_clock::now() >= end) return fail("no such log line within 10 s");
+                if (!step(1)) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
         case K::ExpectLog: {
             for (size_t i = logMark_; i < lines_.size(); ++i)

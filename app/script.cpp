@@ -130,6 +130,7 @@ public:
         using K = ScriptCommand::Kind;
         if (w == "scene") return one(K::Scene, c_.name, "scene NAME");
         if (w == "wait") return seconds(K::Wait, 1, "wait SECONDS");
+        if (w == "await-log") return rest(K::AwaitLog, 1, c_.text, "await-log TEXT");
         if (w == "frames") {
             if (!count(2, "frames N")) return false;
             c_.kind = K::Frames;
@@ -505,6 +506,8 @@ std::string describe(const ScriptCommand& c) {
             return "expect sound " + word(c.name) + (c.playing ? " playing" : " stopped");
         case K::ExpectLog:
             return "expect log " + quote(c.text);
+        case K::AwaitLog:
+            return "await-log " + quote(c.text);
         case K::ExpectOpened:
             return "expect opened " + quote(c.text);
         case K::ExpectOnScreen:

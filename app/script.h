@@ -47,7 +47,8 @@ struct ScriptCommand {
         When,   // when exists|missing|active|inactive PATH: the commands up to the matching `end` run only when
                 // it holds
         End,    // closes the innermost `when`
-        ExpectFile  // expect file PATH: a file below the data folder exists and is not empty (a PNG: its signature)
+        ExpectFile,  // expect file PATH: a file below the data folder exists and is not empty (a PNG: its signature)
+        AwaitLog  // await-log TEXT: frames run until such a log line appears (network replies), 10 s at most
     };
     enum class StoreType { Int, Float, Text };
 

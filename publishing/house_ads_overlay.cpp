@@ -197,6 +197,11 @@ void OrvantoPlugin::houseAdTapped(HouseAd kind) {
         return;
     }
     log::info("House ads: ", what, " tapped");
+    // The overlays draw above the scene's canvas, so they step aside while the gate asks; the next scene
+    // change brings banner and icon back where their masks say.
+    OurAdsBannerHide();
+    OurAdsIconHide();
+    OurAdsHideFullScreen();
     game::GrownUpGate::ask(
         world(),
         [l = *link, &w = world()] {
