@@ -27,7 +27,8 @@ void ParentsCorner::describe(TypeBuilder<ParentsCorner>& t) {
         .op("Close", &ParentsCorner::Close)
         .op("ToggleSound", &ParentsCorner::ToggleSound)
         .op("ToggleMusic", &ParentsCorner::ToggleMusic)
-        .op("ToggleReminders", &ParentsCorner::ToggleReminders);
+        .op("ToggleReminders", &ParentsCorner::ToggleReminders)
+        .op("OpenAdTest", &ParentsCorner::OpenAdTest);
 }
 
 void ParentsCorner::awake() {
@@ -38,7 +39,8 @@ void ParentsCorner::awake() {
     const Part parts[] = {{kSoundToggle, &ParentsCorner::ToggleSound},
                           {kMusicToggle, &ParentsCorner::ToggleMusic},
                           {kRemindersToggle, &ParentsCorner::ToggleReminders},
-                          {kCloseButton, &ParentsCorner::Close}};
+                          {kCloseButton, &ParentsCorner::Close},
+                          {kAdTestButton, &ParentsCorner::OpenAdTest}};
     for (const Part& p : parts)
         if (!connectButton(node().find(p.path), *this,
                            [a = p.action](Component& c) { (static_cast<ParentsCorner&>(c).*a)(); }))
@@ -95,6 +97,14 @@ void ParentsCorner::refresh() {
     }
     const Platform* p = Platform::of(world());
     showToggle(node().find(kRemindersToggle), p && p->notificationsAllowed());
+    if (Node* b = node().find(kAdTestButton)) b->setActive(world().findQuiet(kAdTestPanel) != nullptr);
+}
+
+void ParentsCorner::OpenAdTest() {
+    Node* panel = world().findQuiet(kAdTestPanel);
+    if (!panel) return;
+    Close();
+    panel->setActive(true);
 }
 
 }  // namespace tw::game

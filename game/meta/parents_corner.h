@@ -18,6 +18,9 @@ public:
     static constexpr const char* kMusicToggle = "Panel/MusicRow/Toggle";
     static constexpr const char* kRemindersToggle = "Panel/RemindersRow/Toggle";
     static constexpr const char* kCloseButton = "Panel/CloseButton";
+    // The ad test panel lives with the ad layer; the button shows only in a build that has one.
+    static constexpr const char* kAdTestButton = "Panel/AdTestButton";
+    static constexpr const char* kAdTestPanel = "OrvantoPlugin/AdTestPanel";
     static constexpr const char* kOnSprite = "shell/button_green";
     static constexpr const char* kOffSprite = "shell/button_grey";
 
@@ -32,6 +35,7 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void ToggleReminders();
+    void OpenAdTest();
 
     // Each toggle shows "On" on green or "Off" on grey.
     void refresh();
