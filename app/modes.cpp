@@ -76,6 +76,8 @@ int runHeadless(const CommandLine& o, std::ostream& err, const ProgramSetup& set
 
 int checkAssets(std::ostream& out, std::ostream& err, const ProgramSetup& setup) {
     AssetLibrary assets(AssetLibrary::defaultRoot(), setup.assetLayers);
+    // A build without the publishing layer ships its prefab unused.
+    if (!TypeRegistry::instance().find("OrvantoPlugin")) assets.leaveOutOfChecks("Publishing");
     std::vector<std::string> warnings;
     std::vector<std::string> errors = assets.checkAll(&warnings);
     for (auto& w : warnings) err << "warning: " << w << "\n";

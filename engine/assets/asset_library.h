@@ -103,6 +103,9 @@ public:
     // Scenes named although they are on the known-missing list are no error; each such scene, with who names
     // it, goes to warnings.
     std::vector<std::string> checkAll(std::vector<std::string>* warnings = nullptr);
+    // Prefabs of a folder that belong to a layer left out of this build (their types are not linked): checkAll
+    // passes over them.
+    void leaveOutOfChecks(std::string prefabFolder) { uncheckedFolders_.push_back(std::move(prefabFolder)); }
     // Extra checks run by checkAll (e.g. animator controllers checked by the animation code); register once
     // from a static initialiser. Each appends "file: item: problem" lines.
     using Check = std::function<void(AssetLibrary& scratch, std::vector<std::string>& errors)>;
@@ -138,6 +141,7 @@ private:
     std::vector<std::filesystem::path> roots_;  // never empty
     std::vector<std::string> build_;
     bool buildLoaded_ = false;
+    std::vector<std::string> uncheckedFolders_;
     std::vector<std::string> missingScenes_;                     // the known-missing list, read by checkAll
     std::map<std::string, std::set<std::string>> namedMissing_;  // known-missing scene -> who names it
     struct CachedJson {

@@ -168,6 +168,8 @@ std::vector<std::string> AssetLibrary::checkAll(std::vector<std::string>* warnin
         out.insert(out.end(), loader.errors().begin(), loader.errors().end());
     }
     for (auto& name : scratch.list(AssetKind::Prefab)) {
+        if (std::find(uncheckedFolders_.begin(), uncheckedFolders_.end(), folderOf(name)) != uncheckedFolders_.end())
+            continue;
         World world;
         world.services().assets = &scratch;
         world.setBuildContext(folderOf(name));
