@@ -228,29 +228,27 @@ void OrvantoPlugin::followMask(HouseAd kind, int buildIndex) {
         kind == HouseAd::Banner ? OurAdsBannerHide() : OurAdsIconHide();
 }
 
+bool OrvantoPlugin::readyOrFetch(HouseAd kind) {
+    if (this->*fields(kind).downloaded) return true;
+    // Not there yet: the kind's own download starts again (unless one runs), and nothing shows now.
+    if (slot(kind).request == 0) startHouseAd(kind);
+    return false;
+}
+
 void OrvantoPlugin::OurAdsBannerShow() {
-    if (ourAdsBannerDownloaded)
-        setOverlay(HouseAd::Banner, true);
-    else if (slot(HouseAd::Banner).request == 0)
-        SetOurAdsBanner();
+    if (readyOrFetch(HouseAd::Banner)) setOverlay(HouseAd::Banner, true);
 }
 
 void OrvantoPlugin::OurAdsBannerHide() { setOverlay(HouseAd::Banner, false); }
 
 void OrvantoPlugin::OurAdsIconShow() {
-    if (ourAdsIconDownloaded)
-        setOverlay(HouseAd::Icon, true);
-    else if (slot(HouseAd::Icon).request == 0)
-        SetOurAdsIcon();
+    if (readyOrFetch(HouseAd::Icon)) setOverlay(HouseAd::Icon, true);
 }
 
 void OrvantoPlugin::OurAdsIconHide() { setOverlay(HouseAd::Icon, false); }
 
 void OrvantoPlugin::OurAdsShowFullScreen() {
-    if (!ourAdsFullScreenDownloaded) {
-        if (slot(HouseAd::FullScreen).request == 0) SetOurAdsFullScreen();
-        return;
-    }
+    if (!readyOrFetch(HouseAd::FullScreen)) return;
     if (!adsAllowedIn(world().activeSceneName(), world().activeSceneBuildIndex())) {
         log::info("Ads: no full-screen ad in scene '", world().activeSceneName(), "'");
         return;

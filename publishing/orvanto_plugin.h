@@ -176,6 +176,7 @@ private:
     void putPictureOnButton(HouseAd kind);
     void followMask(HouseAd kind, int buildIndex);
     void setOverlay(HouseAd kind, bool on);
+    bool readyOrFetch(HouseAd kind);
     void weightsArrived(const HttpResult& result);
     void activeSceneChanged(const std::string& scene);
 
