@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "engine/assets/asset_library.h"
+#include "engine/core/reflect.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +120,10 @@ TEST(CheckAssets, KnownMissingSceneIsAWarningNamingWhoNamesIt) {
 TEST(CheckAssets, GameAssetsPassWithEveryNamedSceneMade) {
     const fs::path root = fs::path(TW_SOURCE_DIR) / "assets";
     std::vector<std::string> warnings;
-    EXPECT_EQ(tw::AssetLibrary(root).checkAll(&warnings), std::vector<std::string>{});
+    tw::AssetLibrary assets(root);
+    // A build without the ad layer has none of its types; the game's own check passes over its prefabs too.
+    if (!tw::TypeRegistry::instance().find("OrvantoPlugin")) assets.leaveOutOfChecks("Publishing");
+    EXPECT_EQ(assets.checkAll(&warnings), std::vector<std::string>{});
     EXPECT_EQ(warnings, std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(root / "missing_scenes.json"));
 }
