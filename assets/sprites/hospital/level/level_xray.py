@@ -182,6 +182,16 @@ def dark_overlay():
     return body
 
 
+def closeup_frame():
+    """A white card edge round the 800 x 600 throat close-up, so it reads as a zoomed-in picture, not a hole."""
+    w, h, m, r = 800, 600, 18, 80
+    inner = (f"M{m + r} {m} H{w - m - r} A{r} {r} 0 0 1 {w - m} {m + r} V{h - m - r} A{r} {r} 0 0 1 {w - m - r} {h - m}"
+             f" H{m + r} A{r} {r} 0 0 1 {m} {h - m - r} V{m + r} A{r} {r} 0 0 1 {m + r} {m} Z")
+    body = path(f"M0 0 H{w} V{h} H0 Z " + inner, WHITE, 0, ' fill-rule="evenodd"')
+    body += path(inner, "none", 10)
+    return body
+
+
 def fish_bone():
     spine = line("M20 60 L140 60", WHITE, 10)
     ribs = "".join(line(f"M{x} 60 L{x - 14} 32 M{x} 60 L{x - 14} 88", WHITE, 7) for x in (50, 78, 106))
@@ -209,6 +219,7 @@ def build():
     put("bp_pump", 240, 240, body, "xray", "the pump bulb: the tool the child squeezes")
     put("bp_display", 300, 360, display(), "xray", "the monitor; three numbers go on its screen, right of the signs")
     put("throat_open", 800, 600, throat(), "xray", "the open mouth and throat under the dark overlay")
+    put("throat_frame", 800, 600, closeup_frame(), "xray", "the white card edge drawn over the throat close-up")
     put("throat_dark", 1600, 1200, dark_overlay(), "xray", "darkness with a hole of light (radius 170) in its centre")
     put("throat_fish_bone", 180, 120, fish_bone(), "xray", "a fish bone stuck in the throat: the tweezers take it")
     put("throat_red_spots", 160, 160, red_spots(), "xray", "sore red spots in the throat")
